@@ -1,0 +1,164 @@
+// The conversion settings, the output formats and the preset tables, and the
+// selections that turn them into the targets of one encoder run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct MediaInfo;
+
+// A fixed list of the program's data; the lists are shown by index in the dialogs.
+template <class T>
+struct Table {
+    const T* items;
+    int count;
+
+    bool Has(int32_t i) const { return i >= 0 && i < count; }
+    const T& operator[](int32_t i) const { return items[i]; }
+    const T* begin() const { return items; }
+    const T* end() const { return items + count; }
+};
+
+template <class T, int N>
+constexpr Table<T> MakeTable(const T (&items)[N]) { return Table<T>{items, N}; }
+
+// Every value is an index into one of the lists below.
+struct SettingsRecord {
+    int32_t letterbox = 1;
+    int32_t outputFormat = 0;
+    int32_t tvMode = 0;
+    int32_t mpegAspectRatio = 2;
+    int32_t dvdAspectRatio = 1;
+    int32_t aviQuality = 4;
+    int32_t mpeg1Quality = 3;
+    int32_t mpeg2Quality = 3;
+    int32_t svcdQuality = 4;
+    int32_t dvdQuality = 5;
+    int32_t wmvQuality = 5;
+    int32_t aviVideoCodec = 0;
+    int32_t asfVideoCodec = 2;
+    int32_t aviAudioCodec = 0;
+    int32_t divxAudioCodec = 0;
+    int32_t xvidAudioCodec = 0;
+    int32_t dvdAudioCodec = 0;
+    int32_t wmvAudioCodec = 1;
+    int32_t asfAudioCodec = 1;
+    int32_t aviResolution = 0;
+    int32_t mpegResolution = 0;
+    int32_t aviFrameRate = 0;
+    int32_t mpegFrameRate = 0;
+    int32_t volume = 20;
+
+    bool operator==(const SettingsRecord& o) const;
+    bool operator!=(const SettingsRecord& o) const { return !(*this == o); }
+};
+
+extern SettingsRecord ConversionSettings;
+
+// The keys of the settings file, in the file's order. The output folder is
+// the one key without a field (it belongs to the main window); its default
+// is kDefaultOutputFolder.
+struct SettingKey {
+    const char* name;
+    int32_t SettingsRecord::*field;  // null for the output folder
+    int32_t defaultValue;
+    int32_t minValue;
+    int32_t maxValue;
+
+    bool IsValid(int32_t v) const { return v >= minValue && v <= maxValue; }
+};
+
+extern const Table<SettingKey> SettingKeys;
+extern const char* const kOutputFolderKey;
+extern const char* const kDefaultOutputFolder;
+
+enum OutputFormatIndex : int32_t {
+    FormatAvi = 0, FormatMpeg1, FormatMpeg2, FormatDivx, FormatXvid,
+    FormatVcd, FormatSvcd, FormatDvd, FormatWmv, FormatAsf,
+};
+
+enum class FormatFamily { Avi, Mpeg, Disc, Wmv };
+
+struct QualityEntry {
+    const char* label;
+    int32_t video;  // kbit/s
+    int32_t audio;  // kbit/s
+};
+
+struct OutputFormatInfo {
+    const char* label;
+    FormatFamily family;
+    const char* extension;
+    int32_t SettingsRecord::*quality;
+    Table<QualityEntry> qualities;
+};
+
+extern const Table<OutputFormatInfo> OutputFormats;
+
+extern const Table<QualityEntry> AviQualities;
+extern const Table<QualityEntry> Mpeg1Qualities;
+extern const Table<QualityEntry> Mpeg2Qualities;
+extern const Table<QualityEntry> SvcdQualities;
+extern const Table<QualityEntry> DvdQualities;
+extern const Table<QualityEntry> WmvQualities;
+
+// Codec lists, as the lists show them.
+extern const Table<const char*> AviVideoCodecs;   // "AVI video codec"
+extern const Table<const char*> Mp3Ac3Codecs;     // "AVI/Divx/Xvid audio codec"
+extern const Table<const char*> DvdAudioCodecs;   // "DVD audio codec"
+extern const Table<const char*> WmaCodecs;        // "WMV/ASF audio codec"
+extern const Table<const char*> AsfVideoCodecs;   // "ASF video codec"
+
+struct PictureSize {
+    int32_t width;   // 0 with height 0: keep the source size
+    int32_t height;
+};
+
+extern const Table<PictureSize> GeneralSizes;  // "AVI resolution"
+extern const Table<PictureSize> MpegSizes;     // "MPEG resolution"
+std::string SizeLabel(const PictureSize& size);
+
+struct FrameRateEntry {
+    const char* label;
+    double fps;  // 0 for "Original"
+};
+
+extern const Table<FrameRateEntry> GeneralFrameRates;  // "AVI frame rate"
+extern const Table<FrameRateEntry> MpegFrameRates;     // "MPEG frame rate"
+
+struct AspectEntry {
+    const char* label;
+    const char* text;  // what the encoder receives
+};
+
+extern const Table<AspectEntry> MpegAspects;  // "MPEG aspect ratio"
+extern const Table<AspectEntry> DiscAspects;  // "DVD aspect ratio"
+
+extern const Table<const char*> TvModes;
+extern const char* const kNoneLabel;      // a format without the setting
+extern const char* const kOriginalLabel;  // no scaling, source frame rate
+extern const char* const kAutoLabel;      // WMV family frame rate
+
+std::string VolumeLabel(int32_t volume);
+
+// The targets of one encoder run, derived afresh before each run.
+struct EncodeTargets {
+    int32_t VideoBitrate = 0;
+    int32_t AudioBitrate = 0;
+    int32_t OutputWidth = 0;
+    int32_t OutputHeight = 0;
+    double OutputFrameRate = 0.0;
+    std::string AspectText;
+};
+
+struct LetterboxExcess {
+    int32_t horizontal = 0;
+    int32_t vertical = 0;
+};
+
+// An index outside a list leaves the targets as the previous run left them.
+void SelectBitrates(const SettingsRecord& s, EncodeTargets& t);
+void SelectAspectText(const SettingsRecord& s, std::string& aspect);
+void SelectFrameRate(const SettingsRecord& s, const MediaInfo& source, EncodeTargets& t);
+void SelectOutputSize(const SettingsRecord& s, EncodeTargets& t);
+LetterboxExcess ComputeLetterboxPadding(const SettingsRecord& s, const MediaInfo& source, EncodeTargets& t);
