@@ -1,0 +1,39 @@
+// Helpers for the Windows tests that run under Wine.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace testsupport {
+
+// A host path (/work/x) as Wine's Z: drive shows it (Z:\work\x).
+std::string HostToWindowsPath(const std::string& hostPath);
+
+// The program folder laid out by the build, as a Windows path ending in "\".
+std::string DistFolder();
+
+// A fresh, empty folder under the temporary folder, removed with its
+// content when the object goes.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& Path() const { return m_path; }  // ends in "\"
+    std::string File(const std::string& name) const { return m_path + name; }
+
+private:
+    std::string m_path;
+};
+
+bool CopyInto(const std::string& from, const std::string& folder);
+std::string ReadWholeFile(const std::string& path);
+bool WriteWholeFile(const std::string& path, const std::string& text);
+
+// Polls for a top-level window of the given process and caption.
+HWND WaitForWindow(DWORD processId, const char* caption, DWORD timeoutMs);
+
+}  // namespace testsupport
