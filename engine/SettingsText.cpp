@@ -1,0 +1,51 @@
+#include "SettingsText.h"
+
+namespace {
+
+bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+int32_t ParseDecimal(const char* text) {
+    if (!text) return 0;
+    const char* p = text;
+    while (IsCSpace(*p)) ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    constexpr int64_t kLimit = int64_t{INT32_MAX} + 1;
+    int64_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > kLimit) value = kLimit;
+    }
+    if (negative) return static_cast<int32_t>(-value);
+    return value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
+}
+
+int32_t SettingFromText(const SettingKey& key, const char* text) {
+    const int32_t value = ParseDecimal(text);
+    return key.IsValid(value) ? value : key.defaultValue;
+}
+
+std::string ProgramPathOf(const char* commandLine) {
+    if (!commandLine) return std::string();
+    const char* p = commandLine;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p == '"') {
+        const char* start = ++p;
+        while (*p && *p != '"') ++p;
+        return std::string(start, p);
+    }
+    const char* start = p;
+    while (*p && *p != ' ' && *p != '\t') ++p;
+    return std::string(start, p);
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('\\');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string ProgramFilePath(const std::string& folder, const char* name) {
+    return (folder.empty() ? std::string(".\\") : folder) + name;
+}
