@@ -1,20 +1,40 @@
+#include "ConverterApp.h"
+
 #include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
 
-#include "resource.h"
+#include "ConverterDlg.h"
+#include "Skin.h"
 
-namespace {
+BOOL CConverterApp::InitInstance() {
+    // The folder browser needs COM on this thread.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    InitSkinLibrary(m_instance);
+    LoadSkinFromResource(m_instance, "KORVANE_SKIN", "SKINMAGIC");
+    SetDialogSkin("Dialog");
+    ShowStartupTip();
 
-INT_PTR CALLBACK MainDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_CLOSE || (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL)) {
-        EndDialog(hwnd, IDCANCEL);
-        return TRUE;
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    {
+        CConverterDlg dialog;
+        m_mainWindow = &dialog;
+        dialog.DoModal();
+        m_mainWindow = nullptr;
     }
-    return message == WM_INITDIALOG;
+    CoUninitialize();
+    return FALSE;
 }
 
-}  // namespace
+int CConverterApp::ExitInstance() {
+    ExitSkinLibrary();
+    return CApp::ExitInstance();
+}
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, MainDialogProc, 0);
-    return 0;
+void CConverterApp::ShowStartupTip() {
+    CommandLineInfo commandLine;
+    ParseCommandLine(commandLine, GetCommandLineA());
+    // The Tip of the Day shows here when commandLine.showSplash is set.
 }

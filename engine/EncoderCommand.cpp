@@ -236,21 +236,26 @@ const char* FormatExtension(int32_t format) {
 std::string FileNamePart(const std::string& path) { return path.substr(FileNameStart(path)); }
 
 OutputPathResult MakeOutputPath(const std::string& folder, const std::string& inputPath,
-                                int32_t format, const FileExistsQuery& exists) {
+                                int32_t format, const FileExistsQuery& exists, const FileExistsQuery& isInput) {
     OutputPathResult result;
     const std::string name = FileNamePart(inputPath);
     const std::string ext = FormatExtension(format);
+    const auto taken = [&](const std::string& p) { return isInput && isInput(p); };
 
     std::string base = folder;
     if (!base.empty() && base.back() != '\\') base += '\\';
     // Cut at the last "." of the file name only: a dot in a folder name
     // must never move the output elsewhere.
     const size_t dot = name.rfind('.');
-    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-    base += stem;
+    base += dot == std::string::npos ? name : name.substr(0, dot);
 
     std::string path = base + "." + ext;
-    if (exists && exists(path)) path = base + "_" + ExtensionOf(name) + "." + ext;
+    if ((exists && exists(path)) || taken(path)) {
+        const std::string renamed = base + "_" + ExtensionOf(name);
+        path = renamed + "." + ext;
+        for (int n = 2; taken(path) && n < 10000; ++n) path = renamed + "_" + std::to_string(n) + "." + ext;
+        if (taken(path)) return result;
+    }
 
     if (path.size() > kMaxPathChars) return result;
     result.ok = true;

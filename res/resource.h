@@ -1,6 +1,58 @@
-// Resource ids: dialogs IDD_, icons IDI_, menus IDR_, strings IDS_,
-// and controls named by their kind (IDC_BUTTON_, IDC_LIST_, IDC_COMBO_, ...).
+// Resource ids: dialogs IDD_, icons IDI_, menus IDR_, strings IDS_, menu
+// commands ID_, and controls named by their kind (IDC_BUTTON_, IDC_LIST_, ...).
 #pragma once
 
-#define IDD_MAIN 102
+#define IDC_STATIC -1
 
+#define IDM_ABOUTBOX 16
+
+#define IDS_ABOUTBOX 101
+
+#define IDD_MAIN 102
+#define IDD_PROGRESS 130
+
+#define IDI_MAINFRAME 128
+#define IDI_ADD_SMALL 145
+#define IDI_REMOVE_SMALL 146
+#define IDI_MOVE_UP 147
+#define IDI_MOVE_DOWN 148
+#define IDI_HELP 150
+#define IDI_ADD 160
+#define IDI_CONVERT 162
+#define IDI_SETTINGS 165
+
+#define IDR_MENU_HELP 136
+#define IDR_MENU_EDIT 144
+
+// Main window
+#define IDC_BUTTON_CONVERT 1000
+#define IDC_BUTTON_SETTINGS 1001
+#define IDC_BUTTON_ADD 1002
+#define IDC_BUTTON_HELP 1003
+#define IDC_LIST_JOBS 1006
+#define IDC_EDIT_FOLDER 1018
+#define IDC_BUTTON_CHANGE 1019
+#define IDC_BUTTON_ADD_SMALL 1025
+#define IDC_BUTTON_REMOVE 1026
+#define IDC_BUTTON_MOVE_UP 1027
+#define IDC_BUTTON_MOVE_DOWN 1028
+#define IDC_COMBO_FORMAT 1066
+#define IDC_COMBO_TV_MODE 1067
+#define IDC_COMBO_ASPECT 1069
+#define IDC_BUTTON_QUICK_SETTINGS 1079
+#define IDC_BUTTON_QUICK_CONVERT 1080
+
+// Progress window
+#define IDC_STATIC_STATUS 1032
+#define IDC_PROGRESS_BAR 1033
+#define IDC_BUTTON_CANCEL_PROCESSING 1034
+
+// Menu commands
+#define ID_HELP_CONTENT 32771
+#define ID_HELP_ABOUT 32772
+#define ID_HELP_HOME_PAGE 32773
+#define ID_HELP_TIP_OF_THE_DAY 32774
+#define ID_EDIT_ADD 32775
+#define ID_EDIT_REMOVE 32776
+#define ID_EDIT_MOVE_UP 32777
+#define ID_EDIT_MOVE_DOWN 32778

@@ -340,6 +340,30 @@ TEST(MakeOutputPath, Naming) {
     }
 }
 
+// No name the list's inputs hold is ever given out, so the batch can never
+// delete or overwrite one of its own inputs.
+TEST(MakeOutputPath, NeverNamesAnInput) {
+    const struct {
+        const char* input;
+        std::set<std::string> inputs;
+        const char* expected;
+    } cases[] = {
+        {"C:\\v\\clip.avi", {"C:\\v\\clip.avi", "C:\\v\\clip_avi.avi"}, "C:\\v\\clip_avi_2.avi"},
+        {"C:\\v\\clip.avi", {"C:\\v\\clip.avi", "C:\\v\\clip_avi.avi", "C:\\v\\clip_avi_2.avi"},
+         "C:\\v\\clip_avi_3.avi"},
+        // an input named like this file's output, though not yet on disk
+        {"C:\\v\\clip.mov", {"C:\\v\\clip.avi"}, "C:\\v\\clip_mov.avi"},
+        {"C:\\v\\clip.mov", {"C:\\v\\other.avi"}, "C:\\v\\clip.avi"},
+    };
+    for (const auto& c : cases) {
+        const auto isInput = [&](const std::string& p) { return c.inputs.count(p) > 0; };
+        const auto onDisk = [&](const std::string& p) { return c.inputs.count(p) > 0; };
+        const OutputPathResult r = MakeOutputPath("C:\\v\\", c.input, FormatAvi, onDisk, isInput);
+        ASSERT_TRUE(r.ok) << c.input;
+        EXPECT_EQ(r.path, c.expected);
+    }
+}
+
 TEST(MakeOutputPath, RefusesPathsBeyond255Characters) {
     const std::string folder = "C:\\" + std::string(240, 'f') + "\\";  // 244 characters
     const auto none = [](const std::string&) { return false; };

@@ -1,0 +1,12 @@
+// The application: start-up, the main window's run, shutdown.
+#pragma once
+
+#include "App.h"
+
+class CConverterApp : public CApp {
+public:
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    void ShowStartupTip();
+};

@@ -1,0 +1,4 @@
+#include "ConverterApp.h"
+
+// The one application object; the entry point runs it.
+CConverterApp theApp;

@@ -1,0 +1,48 @@
+// The application object: one per process, constructed statically; the
+// program's entry point runs it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+class CWindow;
+
+class CApp {
+public:
+    CApp();
+    virtual ~CApp();
+    CApp(const CApp&) = delete;
+    CApp& operator=(const CApp&) = delete;
+
+    // False: no message loop follows; the process ends after ExitInstance.
+    virtual BOOL InitInstance();
+    virtual int ExitInstance();
+
+    int Run(HINSTANCE instance);
+
+    HINSTANCE m_instance = nullptr;
+    std::string m_appName;       // the executable's file name without extension
+    std::string m_profileName;   // "<appName>.ini", in the Windows folder
+    CWindow* m_mainWindow = nullptr;
+
+    // The application profile: a private INI file named after the program.
+    UINT GetProfileInt(const char* section, const char* key, int defaultValue) const;
+    bool WriteProfileInt(const char* section, const char* key, int value) const;
+    std::string GetProfileString(const char* section, const char* key, const char* defaultValue) const;
+    bool WriteProfileString(const char* section, const char* key, const char* value) const;
+
+protected:
+    int m_exitCode = 0;
+};
+
+CApp* GetApp();
+
+// A message box whose caption is the application's name.
+int AppMessageBox(const char* text, UINT type = MB_OK);
+
+// What the command line asks for; only the automation switches matter here.
+struct CommandLineInfo {
+    bool showSplash = true;
+};
+void ParseCommandLine(CommandLineInfo& info, const char* commandLine);

@@ -1,0 +1,54 @@
+// Dialogs from templates, modal (with our own loop, so that controls can
+// pre-translate their messages) or modeless.
+#pragma once
+
+#include "Window.h"
+
+class CDialog;
+
+// Binds control members to their controls when a dialog's data is exchanged.
+class DataExchange {
+public:
+    DataExchange(CDialog& dialog, bool saveAndValidate) : m_dialog(dialog), m_saveAndValidate(saveAndValidate) {}
+
+    bool Saving() const { return m_saveAndValidate; }
+    void Control(int id, CWindow& member);
+
+private:
+    CDialog& m_dialog;
+    bool m_saveAndValidate;
+};
+
+class CDialog : public CWindow {
+public:
+    explicit CDialog(UINT templateId, CWindow* parent = nullptr);
+    ~CDialog() override;
+
+    INT_PTR DoModal();
+    bool CreateModeless(CWindow* parent);
+    void EndDialog(INT_PTR result);
+    bool UpdateData(bool saveAndValidate);
+    void DestroyWindow();
+
+    bool PreTranslateMessage(MSG& msg) override;
+
+protected:
+    virtual BOOL OnInitDialog();
+    virtual void DoDataExchange(DataExchange& dx);
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    UINT m_templateId;
+    CWindow* m_parent;
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR HandleDialogMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool ReflectToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void RunModalLoop();
+    bool PreTranslateChain(MSG& msg);
+
+    bool m_modal = false;
+    bool m_endModal = false;
+    INT_PTR m_modalResult = IDCANCEL;
+};

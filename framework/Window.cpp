@@ -1,0 +1,87 @@
+#include "Window.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+namespace {
+
+const char kObjectProperty[] = "TarvelWindowObject";
+const UINT_PTR kSubclassId = 1;
+
+}  // namespace
+
+CWindow::~CWindow() {
+    if (m_hWnd && m_subclassed) RemoveWindowSubclass(m_hWnd, SubclassProc, kSubclassId);
+    Unregister();
+}
+
+CWindow* CWindow::FromHandle(HWND hwnd) {
+    return hwnd ? static_cast<CWindow*>(GetPropA(hwnd, kObjectProperty)) : nullptr;
+}
+
+void CWindow::Register(HWND hwnd) {
+    m_hWnd = hwnd;
+    SetPropA(hwnd, kObjectProperty, this);
+}
+
+void CWindow::Unregister() {
+    if (m_hWnd && FromHandle(m_hWnd) == this) RemovePropA(m_hWnd, kObjectProperty);
+    m_hWnd = nullptr;
+}
+
+bool CWindow::SubclassDlgItem(int id, HWND parent) {
+    if (m_hWnd) return true;
+    HWND control = GetDlgItem(parent, id);
+    if (!control) return false;
+    Register(control);
+    m_subclassed = SetWindowSubclass(control, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this)) != 0;
+    return m_subclassed;
+}
+
+bool CWindow::PreTranslateMessage(MSG&) { return false; }
+
+bool CWindow::OnReflect(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+bool CWindow::OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+LRESULT CWindow::Default(UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefSubclassProc(m_hWnd, message, wParam, lParam);
+}
+
+std::string CWindow::GetText() const {
+    const int length = GetWindowTextLengthA(m_hWnd);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    const int copied = GetWindowTextA(m_hWnd, &text[0], length + 1);
+    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+void CWindow::CenterOnParent() const {
+    HWND parent = GetWindow(m_hWnd, GW_OWNER);
+    if (!parent) parent = GetParent(m_hWnd);
+    RECT outer, own;
+    if (parent)
+        GetWindowRect(parent, &outer);
+    else
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &outer, 0);
+    GetWindowRect(m_hWnd, &own);
+    const int w = own.right - own.left, h = own.bottom - own.top;
+    SetWindowPos(m_hWnd, nullptr, outer.left + (outer.right - outer.left - w) / 2,
+                 outer.top + (outer.bottom - outer.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK CWindow::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                       DWORD_PTR data) {
+    CWindow* self = reinterpret_cast<CWindow*>(data);
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, SubclassProc, kSubclassId);
+        self->m_subclassed = false;
+        self->Unregister();
+        return DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+    LRESULT result = 0;
+    if (self->OnMessage(message, wParam, lParam, result)) return result;
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,305 @@
+#include "ConverterDlg.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <cstdint>
+
+#include "App.h"
+#include "EncoderNotify.h"
+#include "EncoderProcess.h"
+#include "MediaStore.h"
+#include "ProgressDlg.h"
+#include "SettingsFile.h"
+#include "Skin.h"
+#include "resource.h"
+
+const MessageEntry<CConverterDlg> CConverterDlg::kMessages[] = {
+    ::OnMessage(WM_SYSCOMMAND, &CConverterDlg::OnSysCommand),
+    ::OnMessage(WM_PAINT, &CConverterDlg::OnPaint),
+    ::OnMessage(WM_QUERYDRAGICON, &CConverterDlg::OnQueryDragIcon),
+    OnCommand(IDC_BUTTON_ADD_SMALL, &CConverterDlg::OnAddFiles),
+    OnCommand(IDC_BUTTON_CHANGE, &CConverterDlg::OnChangeOutputFolder),
+    OnCommand(IDC_BUTTON_HELP, &CConverterDlg::OnHelpButton),
+    OnCommand(ID_HELP_CONTENT, &CConverterDlg::ShowHelpContents),
+    OnCommand(ID_HELP_TIP_OF_THE_DAY, &CConverterDlg::OnTipOfTheDay),
+    OnCommand(ID_HELP_ABOUT, &CConverterDlg::OnAbout),
+    OnCommand(ID_HELP_HOME_PAGE, &CConverterDlg::OnHomePage),
+    OnCommand(ID_EDIT_REMOVE, &CConverterDlg::OnRemoveFile),
+    OnCommand(ID_EDIT_MOVE_UP, &CConverterDlg::OnMoveUp),
+    OnCommand(ID_EDIT_MOVE_DOWN, &CConverterDlg::OnMoveDown),
+    OnNotify(NM_RCLICK, IDC_LIST_JOBS, &CConverterDlg::OnListRightClick),
+    OnCommand(IDC_BUTTON_CONVERT, &CConverterDlg::RunConversionBatch),
+    OnCommand(IDC_BUTTON_QUICK_CONVERT, &CConverterDlg::RunConversionBatch),
+    OnCommand(IDC_BUTTON_SETTINGS, &CConverterDlg::OnOutputSettings),
+    OnCommand(IDC_BUTTON_QUICK_SETTINGS, &CConverterDlg::OnOutputSettings),
+    OnCommand(IDC_COMBO_FORMAT, &CConverterDlg::OnSelchangeFormatCombo, CBN_SELCHANGE),
+    OnCommand(IDC_COMBO_TV_MODE, &CConverterDlg::OnSelchangeTvModeCombo, CBN_SELCHANGE),
+    OnCommand(IDC_BUTTON_ADD, &CConverterDlg::OnAddFiles),
+    OnCommand(ID_EDIT_ADD, &CConverterDlg::OnAddFiles),
+    OnCommand(IDC_BUTTON_REMOVE, &CConverterDlg::OnRemoveFile),
+    OnCommand(IDC_BUTTON_MOVE_UP, &CConverterDlg::OnMoveUp),
+    OnCommand(IDC_BUTTON_MOVE_DOWN, &CConverterDlg::OnMoveDown),
+    OnCommand(IDC_COMBO_ASPECT, &CConverterDlg::OnSelchangeAspectCombo, CBN_SELCHANGE),
+    ::OnMessage(WM_ENCODER_NOTIFY, &CConverterDlg::OnEncoderNotify),
+};
+
+namespace {
+
+// Used only until the first conversion run sets the size.
+const PictureSize kInitialSizes[] = {
+    {160, 80}, {160, 120}, {288, 256}, {320, 160}, {320, 180}, {320, 240}, {480, 240}, {480, 360}, {480, 480},
+    {576, 400}, {592, 384}, {624, 368}, {640, 272}, {640, 352}, {672, 336}, {720, 320}, {752, 304}, {784, 288},
+};
+
+struct ImageButtonSetup {
+    CImageButton CConverterDlg::*button;
+    int icon;
+    int size;  // 0: the icon's own size
+    const char* tip;
+};
+
+const ImageButtonSetup kImageButtons[] = {
+    {&CConverterDlg::m_convertButton, IDI_CONVERT, 48, "Start converting"},
+    {&CConverterDlg::m_settingsButton, IDI_SETTINGS, 48, "Settings..."},
+    {&CConverterDlg::m_addButton, IDI_ADD, 48, "Add video files to the list"},
+    {&CConverterDlg::m_helpButton, IDI_HELP, 0, "About,help,home page,tip of the day."},
+    {&CConverterDlg::m_addSmallButton, IDI_ADD_SMALL, 0, "Add video files to the list"},
+    {&CConverterDlg::m_removeButton, IDI_REMOVE_SMALL, 0, "Remove the selected video file"},
+    {&CConverterDlg::m_moveUpButton, IDI_MOVE_UP, 0, "Move the selected video file up"},
+    {&CConverterDlg::m_moveDownButton, IDI_MOVE_DOWN, 0, "Move the selected video file down"},
+};
+
+void FillCombo(const CWindow& combo, const char* const* items, int count) {
+    SendMessageA(combo.m_hWnd, CB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < count; ++i) SendMessageA(combo.m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items[i]));
+}
+
+int ComboSelection(const CWindow& combo) {
+    return static_cast<int>(SendMessageA(combo.m_hWnd, CB_GETCURSEL, 0, 0));
+}
+
+void SelectCombo(const CWindow& combo, int index) { SendMessageA(combo.m_hWnd, CB_SETCURSEL, index, 0); }
+
+bool IsDiscFormat(int32_t format) { return format == FormatVcd || format == FormatSvcd || format == FormatDvd; }
+
+bool IsMpegFormat(int32_t format) { return format == FormatMpeg1 || format == FormatMpeg2; }
+
+}  // namespace
+
+CConverterDlg::CConverterDlg(CWindow* parent) : CDialog(IDD_MAIN, parent) {
+    m_hIcon = LoadIconA(GetApp()->m_instance, MAKEINTRESOURCEA(IDI_MAINFRAME));
+    LoadSettings();
+}
+
+CConverterDlg::~CConverterDlg() {
+    delete m_progressDlg;
+    m_progressDlg = nullptr;
+    ProgressWindow = nullptr;
+    SaveSettings();
+}
+
+void CConverterDlg::LoadSettings() {
+    char folder[kPathBufferSize];
+    GetProgramFolder(folder);
+    m_programFolder = folder;
+    ::LoadSettings(m_programFolder, ConversionSettings, m_outputFolder);
+}
+
+void CConverterDlg::SaveSettings() { ::SaveSettings(m_programFolder, ConversionSettings, m_outputFolder); }
+
+void CConverterDlg::DoDataExchange(DataExchange& dx) {
+    dx.Control(IDC_COMBO_ASPECT, m_aspectCombo);
+    dx.Control(IDC_COMBO_TV_MODE, m_tvModeCombo);
+    dx.Control(IDC_COMBO_FORMAT, m_formatCombo);
+    dx.Control(IDC_EDIT_FOLDER, m_folderEdit);
+    dx.Control(IDC_BUTTON_CHANGE, m_changeButton);
+    dx.Control(IDC_BUTTON_MOVE_UP, m_moveUpButton);
+    dx.Control(IDC_BUTTON_REMOVE, m_removeButton);
+    dx.Control(IDC_BUTTON_MOVE_DOWN, m_moveDownButton);
+    dx.Control(IDC_BUTTON_ADD_SMALL, m_addSmallButton);
+    dx.Control(IDC_BUTTON_HELP, m_helpButton);
+    dx.Control(IDC_BUTTON_ADD, m_addButton);
+    dx.Control(IDC_BUTTON_CONVERT, m_convertButton);
+    dx.Control(IDC_BUTTON_SETTINGS, m_settingsButton);
+    dx.Control(IDC_LIST_JOBS, m_jobListCtrl);
+}
+
+bool CConverterDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    return Dispatch(this, kMessages, message, wParam, lParam, result);
+}
+
+BOOL CConverterDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+
+    if (HMENU systemMenu = GetSystemMenu(m_hWnd, FALSE)) {
+        char about[256] = "";
+        LoadStringA(GetApp()->m_instance, IDS_ABOUTBOX, about, sizeof about);
+        if (about[0]) {
+            AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuA(systemMenu, MF_STRING, IDM_ABOUTBOX, about);
+        }
+    }
+    SendMessageA(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+
+    InitJobList();
+    ConfigureImageButtons();
+
+    const bool known = m_sizePresetIndex >= 0 && m_sizePresetIndex < static_cast<int>(std::size(kInitialSizes));
+    const PictureSize initial = known ? kInitialSizes[m_sizePresetIndex] : PictureSize{320, 240};
+    m_targets.OutputWidth = initial.width;
+    m_targets.OutputHeight = initial.height;
+
+    m_folderEdit.SetText(m_outputFolder.c_str());
+    JobList.ResetTotal();
+
+    m_progressDlg = new CProgressDlg();
+    if (m_progressDlg->CreateModeless(this)) {
+        ProgressWindow = m_progressDlg->m_hWnd;
+        m_progressDlg->CenterOnParent();
+        ShowWindow(m_progressDlg->m_hWnd, SW_HIDE);
+    }
+
+    std::vector<const char*> formats;
+    for (const OutputFormatInfo& format : OutputFormats) formats.push_back(format.label);
+    FillCombo(m_formatCombo, formats.data(), static_cast<int>(formats.size()));
+    FillCombo(m_tvModeCombo, TvModes.items, TvModes.count);
+    SelectCombo(m_formatCombo, ConversionSettings.outputFormat);
+    UpdateTvModeCombo();
+    UpdateAspectCombo();
+    return TRUE;
+}
+
+void CConverterDlg::ConfigureImageButtons() {
+    for (const ImageButtonSetup& setup : kImageButtons) {
+        CImageButton& button = this->*setup.button;
+        button.LoadIcons(setup.icon, setup.size, setup.size, 0, 0, 0);
+        button.SetToolTip(setup.tip, true);
+        button.UseParentBackground(false);
+        button.SetImageAlignment(1, true);
+    }
+}
+
+void CConverterDlg::UpdateTvModeCombo() {
+    SelectCombo(m_tvModeCombo, ConversionSettings.tvMode);
+    EnableWindow(m_tvModeCombo.m_hWnd, IsDiscFormat(ConversionSettings.outputFormat));
+}
+
+void CConverterDlg::UpdateAspectCombo() {
+    const int32_t format = ConversionSettings.outputFormat;
+    const Table<AspectEntry>& list = IsMpegFormat(format) ? MpegAspects : DiscAspects;
+    std::vector<const char*> labels;
+    for (const AspectEntry& entry : list) labels.push_back(entry.label);
+    FillCombo(m_aspectCombo, labels.data(), static_cast<int>(labels.size()));
+    SelectCombo(m_aspectCombo, IsMpegFormat(format) ? ConversionSettings.mpegAspectRatio
+                                                    : ConversionSettings.dvdAspectRatio);
+    EnableWindow(m_aspectCombo.m_hWnd, IsMpegFormat(format) || IsDiscFormat(format));
+}
+
+void CConverterDlg::OnSelchangeFormatCombo() {
+    const int selected = ComboSelection(m_formatCombo);
+    if (selected < 0) return;
+    ConversionSettings.outputFormat = selected;
+    UpdateTvModeCombo();
+    UpdateAspectCombo();
+}
+
+void CConverterDlg::OnSelchangeTvModeCombo() {
+    const int selected = ComboSelection(m_tvModeCombo);
+    if (selected >= 0) ConversionSettings.tvMode = selected;
+}
+
+void CConverterDlg::OnSelchangeAspectCombo() {
+    const int selected = ComboSelection(m_aspectCombo);
+    if (selected < 0) return;
+    if (IsMpegFormat(ConversionSettings.outputFormat))
+        ConversionSettings.mpegAspectRatio = selected;
+    else
+        ConversionSettings.dvdAspectRatio = selected;
+}
+
+void CConverterDlg::OnChangeOutputFolder() {
+    char folder[MAX_PATH] = "";
+    GetWindowTextA(m_folderEdit.m_hWnd, folder, static_cast<int>(kPathBufferSize));
+
+    BROWSEINFOA browse = {};
+    browse.hwndOwner = m_hWnd;
+    browse.pszDisplayName = folder;
+    browse.lpszTitle = "Select a temporary folder";
+    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS;
+    LPITEMIDLIST chosen = SHBrowseForFolderA(&browse);
+    if (!chosen) return;
+    if (SHGetPathFromIDListA(chosen, folder)) {
+        std::string path = folder;
+        if (path.empty() || path.back() != '\\') path += '\\';
+        if (path.size() <= kMaxPathChars) {
+            m_folderEdit.SetText(path.c_str());
+            m_outputFolder = path;
+        }
+    }
+    CoTaskMemFree(chosen);
+}
+
+LRESULT CConverterDlg::OnSysCommand(WPARAM id, LPARAM parameter) {
+    if ((id & 0xFFF0) == IDM_ABOUTBOX) {
+        OnAbout();
+        return 0;
+    }
+    return DefWindowProcA(m_hWnd, WM_SYSCOMMAND, id, parameter);
+}
+
+LRESULT CConverterDlg::OnPaint(WPARAM, LPARAM) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(m_hWnd, &paint);
+    if (IsIconic(m_hWnd)) {
+        SendMessageA(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        RECT client;
+        GetClientRect(m_hWnd, &client);
+        const int x = (client.right - GetSystemMetrics(SM_CXICON) + 1) / 2;
+        const int y = (client.bottom - GetSystemMetrics(SM_CYICON) + 1) / 2;
+        DrawIcon(dc, x, y, m_hIcon);
+    }
+    EndPaint(m_hWnd, &paint);
+    return 0;
+}
+
+LRESULT CConverterDlg::OnQueryDragIcon(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(m_hIcon); }
+
+LRESULT CConverterDlg::OnEncoderNotify(WPARAM wParam, LPARAM lParam) { return ::OnEncoderNotify(wParam, lParam); }
+
+void CConverterDlg::OnHelpButton() {
+    POINT at;
+    GetCursorPos(&at);
+    if (at.x == -1 && at.y == -1) {
+        at = {0, 0};
+        ClientToScreen(m_hWnd, &at);
+        at.x += 5;
+        at.y += 5;
+    }
+    HMENU menu = LoadMenuA(GetApp()->m_instance, MAKEINTRESOURCEA(IDR_MENU_HELP));
+    if (!menu) return;
+    TrackPopupMenu(GetSubMenu(menu, 0), TPM_RIGHTBUTTON, at.x, at.y, 0, m_hWnd, nullptr);
+    DestroyMenu(menu);
+}
+
+// The help file, the tips, the About box and the Output Settings dialog
+// come with their own dialogs; until then these commands do nothing.
+void CConverterDlg::ShowHelpContents() {}
+void CConverterDlg::OnTipOfTheDay() {}
+void CConverterDlg::OnAbout() {}
+void CConverterDlg::OnHomePage() {}
+void CConverterDlg::OnOutputSettings() {}
+
+int CConverterDlg::BuildEncoderCommand(const std::string& input, const std::string& output,
+                                       int32_t horizontalExcess, int32_t verticalExcess, int32_t mode) {
+    PrepareEncodeTargets(ConversionSettings, CurrentSource(), m_targets);
+    const int32_t window = static_cast<int32_t>(reinterpret_cast<intptr_t>(m_hWnd));
+    const std::string text = EncoderArgumentText(ConversionSettings, m_targets, input, output, horizontalExcess,
+                                                 verticalExcess, mode, window);
+    m_busy = true;
+    const bool ran = RunEncoder(m_programFolder, text);
+    m_busy = false;
+    return ran ? 0 : -1;
+}

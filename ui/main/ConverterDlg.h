@@ -1,0 +1,96 @@
+// The program's main window: the job list, the command buttons, the output
+// folder and the quick lists of format, TV mode and aspect ratio.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ConversionSettings.h"
+#include "Dialog.h"
+#include "EncoderCommand.h"
+#include "ImageButton.h"
+#include "MessageMap.h"
+
+class CProgressDlg;
+
+class CConverterDlg : public CDialog {
+public:
+    explicit CConverterDlg(CWindow* parent = nullptr);
+    ~CConverterDlg() override;
+
+    // Builds the argument text for one encoder run, starts the encoder and
+    // waits for it. 0 when the encoder ran, -1 when it could not start.
+    int BuildEncoderCommand(const std::string& input, const std::string& output, int32_t horizontalExcess,
+                            int32_t verticalExcess, int32_t mode);
+    OutputPathResult MakeOutputPath(const std::string& input) const;
+
+    void LoadSettings();
+    void SaveSettings();
+
+    int m_sizePresetIndex = 5;  // 320 x 240 until the first run sets the size
+    EncodeTargets m_targets;
+    std::string m_outputFolder;
+    CWindow m_aspectCombo;
+    CWindow m_tvModeCombo;
+    CWindow m_formatCombo;
+    CWindow m_folderEdit;
+    CImageButton m_changeButton;
+    CImageButton m_moveUpButton;
+    CImageButton m_removeButton;
+    CImageButton m_moveDownButton;
+    CImageButton m_addSmallButton;
+    CImageButton m_helpButton;
+    CImageButton m_addButton;
+    CImageButton m_convertButton;
+    CImageButton m_settingsButton;
+    CWindow m_jobListCtrl;
+    HICON m_hIcon = nullptr;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(DataExchange& dx) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    static const MessageEntry<CConverterDlg> kMessages[];
+
+    LRESULT OnSysCommand(WPARAM id, LPARAM parameter);
+    LRESULT OnPaint(WPARAM, LPARAM);
+    LRESULT OnQueryDragIcon(WPARAM, LPARAM);
+    LRESULT OnEncoderNotify(WPARAM wParam, LPARAM lParam);
+    void OnChangeOutputFolder();
+    void OnHelpButton();
+    void ShowHelpContents();
+    void OnTipOfTheDay();
+    void OnAbout();
+    void OnHomePage();
+    void OnOutputSettings();
+    void OnSelchangeFormatCombo();
+    void OnSelchangeTvModeCombo();
+    void OnSelchangeAspectCombo();
+    void UpdateTvModeCombo();
+    void UpdateAspectCombo();
+    void ConfigureImageButtons();
+
+    // Job list
+    void InitJobList();
+    void OnAddFiles();
+    void AppendRow(const std::string& path);
+    void OnRemoveFile();
+    void OnMoveUp();
+    void OnMoveDown();
+    void MoveSelection(int step);
+    void SwapRows(int from, int to);
+    void OnListRightClick(NMHDR* header, LRESULT* result);
+    int SelectedRow() const;
+    std::string RowPath(int row) const;
+    std::vector<std::string> InputPaths() const;
+
+    // Conversion
+    void RunConversionBatch();
+
+    std::string m_programFolder;
+    CProgressDlg* m_progressDlg = nullptr;
+    // An encoder run is going on; commands that change the list wait for it.
+    bool m_busy = false;
+};

@@ -1,0 +1,270 @@
+// The job list: its columns, and the commands that add, remove and reorder rows.
+#include <windows.h>
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <cstdio>
+#include <set>
+
+#include "App.h"
+#include "ConverterDlg.h"
+#include "EncoderReport.h"
+#include "JobListText.h"
+#include "MediaStore.h"
+#include "SettingsText.h"
+#include "Skin.h"
+#include "resource.h"
+
+namespace {
+
+const char* const kFilterPairs[][2] = {
+    {"All support files",
+     "*.avi;*.divx;*.div;*.xvid;*.mpeg;*.mpg;*.wmv;*.asf;*.asx;*.dat;*.rm;*.rmvb;*.mov;*.qt;*.3gp;*.3g2;*.mp4;*.m4v;*.flv"},
+    {"AVI file (*.AVI,*.DivX,*.div,*.Xvid)", "*.avi;*.divx;*.div;*.xvid"},
+    {"MPEG file (*.MPEG,*.MPG,*.DAT)", "*.mpeg;*.mpg;*.dat"},
+    {"WMV file (*.WMV,*.ASF,*.ASX)", "*.wmv;*.asf;*.asx"},
+    {"RealMedia file (*.RM,*.RMVB)", "*.rm;*.rmvb"},
+    {"QuickTime file (*.MOV,*.QT)", "*.mov;*.qt"},
+    {"3GP file (*.3GP,*.3G2)", "*.3gp;*.3g2"},
+    {"MP4 file (*.MP4,*.M4V)", "*.mp4;*.m4v"},
+    {"Flash video file (*.FLV)", "*.flv"},
+    {"All files (*.*)", "*.*"},
+};
+
+const size_t kFileBufferSize = 2048;
+
+// The platform wants the pairs separated by NULs and ended by two.
+std::string FilterText() {
+    std::string text;
+    for (const auto& pair : kFilterPairs) {
+        text += pair[0];
+        text += '\0';
+        text += pair[1];
+        text += '\0';
+    }
+    return text + '\0';
+}
+
+// The names the open-file dialog returned: one full path, or a folder
+// followed by names in it.
+std::vector<std::string> ChosenFiles(const char* buffer) {
+    std::vector<std::string> parts;
+    for (const char* p = buffer; *p; p += parts.back().size() + 1) parts.emplace_back(p);
+    if (parts.size() <= 1) return parts;
+    std::string folder = parts.front();
+    if (folder.back() != '\\') folder += '\\';
+    std::vector<std::string> files;
+    for (size_t i = 1; i < parts.size(); ++i) files.push_back(folder + parts[i]);
+    return files;
+}
+
+void MessageWithPath(const char* format, const std::string& path) {
+    char text[kPathBufferSize + 200];
+    std::snprintf(text, sizeof text, format, path.c_str());
+    AppMessageBox(text);
+}
+
+}  // namespace
+
+void CConverterDlg::InitJobList() {
+    HWND list = m_jobListCtrl.m_hWnd;
+    ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
+    const struct { const char* text; int format; int width; } columns[] = {
+        {" Number", LVCFMT_LEFT, 90}, {"  File path", LVCFMT_LEFT, 360}, {"   Duration", LVCFMT_CENTER, 122}};
+    for (int i = 0; i < 3; ++i) {
+        LVCOLUMNA column = {};
+        column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
+        column.fmt = columns[i].format;
+        column.cx = columns[i].width;
+        column.pszText = const_cast<char*>(columns[i].text);
+        column.iSubItem = i;
+        SendMessageA(list, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+    }
+}
+
+int CConverterDlg::SelectedRow() const {
+    return static_cast<int>(SendMessageA(m_jobListCtrl.m_hWnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+namespace {
+
+std::string CellText(HWND list, int row, int column) {
+    char text[1024] = "";
+    LVITEMA item = {};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+void SetCellText(HWND list, int row, int column, const std::string& text) {
+    LVITEMA item = {};
+    item.iSubItem = column;
+    item.pszText = const_cast<char*>(text.c_str());
+    SendMessageA(list, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+}
+
+}  // namespace
+
+std::string CConverterDlg::RowPath(int row) const { return CellText(m_jobListCtrl.m_hWnd, row, 1); }
+
+std::vector<std::string> CConverterDlg::InputPaths() const {
+    std::vector<std::string> paths;
+    for (int row = 0; row < JobList.RowCount; ++row) paths.push_back(RowPath(row));
+    return paths;
+}
+
+namespace {
+
+// Paths as the file system compares them: full, and without regard to case.
+std::string ComparablePath(const std::string& path) {
+    char full[MAX_PATH * 2] = "";
+    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    std::string text = length > 0 && length < sizeof full ? std::string(full) : path;
+    CharUpperBuffA(&text[0], static_cast<DWORD>(text.size()));
+    return text;
+}
+
+bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace
+
+OutputPathResult CConverterDlg::MakeOutputPath(const std::string& input) const {
+    std::set<std::string> inputs;
+    for (const std::string& path : InputPaths()) inputs.insert(ComparablePath(path));
+    inputs.insert(ComparablePath(input));
+    const auto isInput = [&inputs](const std::string& path) { return inputs.count(ComparablePath(path)) > 0; };
+    return ::MakeOutputPath(m_outputFolder, input, ConversionSettings.outputFormat, FileExists, isInput);
+}
+
+void CConverterDlg::OnAddFiles() {
+    if (m_busy) return;
+    const std::string filter = FilterText();
+    char files[kFileBufferSize] = "";
+    OPENFILENAMEA open = {};
+    open.lStructSize = sizeof open;
+    open.hwndOwner = m_hWnd;
+    open.lpstrFilter = filter.c_str();
+    open.nFilterIndex = 1;
+    open.lpstrFile = files;
+    open.nMaxFile = sizeof files;
+    open.lpstrTitle = "Import video files";
+    open.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT;
+    if (!GetOpenFileNameA(&open)) return;
+
+    std::vector<std::string> failed, tooLong;
+    int notAdded = 0;
+    bool encoderMissing = false;
+    for (const std::string& path : ChosenFiles(files)) {
+        if (path.size() > kMaxPathChars) {
+            tooLong.push_back(path);
+            continue;
+        }
+        if (!JobList.HasProbeSlot()) {
+            ++notAdded;
+            continue;
+        }
+        if (encoderMissing) {
+            failed.push_back(path);
+            continue;
+        }
+        const OutputPathResult output = MakeOutputPath(path);
+        ProbeFailed = 0;
+        if (BuildEncoderCommand(path, output.path, 0, 0, ModeProbe) != 0) encoderMissing = true;
+        if (ProbeFailed)
+            failed.push_back(path);
+        else
+            AppendRow(path);
+    }
+    for (const std::string& path : failed) MessageWithPath("Load file %s failed.", path);
+    for (const std::string& path : tooLong)
+        MessageWithPath("The path %s is longer than 255 characters; the file was not added.", path);
+    if (notAdded > 0) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "The list holds at most %d files; %d more could not be added.", JobListStore::kSlotCount,
+                      notAdded);
+        AppMessageBox(text);
+    }
+}
+
+void CConverterDlg::AppendRow(const std::string& path) {
+    HWND list = m_jobListCtrl.m_hWnd;
+    const int n = JobList.RowCount;
+    const std::string number = RowNumberText(n);
+    LVITEMA item = {};
+    item.mask = LVIF_TEXT;
+    item.iItem = n;
+    item.pszText = const_cast<char*>(number.c_str());
+    SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    SetCellText(list, n, 1, path);
+    SetCellText(list, n, 2, RowDurationText(JobList.Slot(n).duration));
+    JobList.TakeProbeSlot();
+}
+
+void CConverterDlg::OnRemoveFile() {
+    if (m_busy || JobList.RowCount == 0) return;
+    const int s = SelectedRow();
+    if (s < 0) return;
+    HWND list = m_jobListCtrl.m_hWnd;
+    SendMessageA(list, LVM_DELETEITEM, s, 0);
+    JobList.RemoveSlot(s);
+    for (int i = s; i < JobList.RowCount; ++i) SetCellText(list, i, 0, RowNumberText(i));
+    if (s < JobList.RowCount) {
+        ListView_SetItemState(list, s, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        SetFocus(list);
+    }
+}
+
+void CConverterDlg::OnMoveUp() { MoveSelection(-1); }
+
+void CConverterDlg::OnMoveDown() { MoveSelection(+1); }
+
+void CConverterDlg::MoveSelection(int step) {
+    if (m_busy || JobList.RowCount < 2) return;
+    const int s = SelectedRow();
+    if (s < 0) {
+        MessageBoxA(m_hWnd, "No item was selected!", "Warning", MB_OK);
+        return;
+    }
+    const int target = s + step;
+    if (target < 0 || target >= JobList.RowCount) {
+        SetFocus(m_jobListCtrl.m_hWnd);
+        return;
+    }
+    SwapRows(s, target);
+}
+
+void CConverterDlg::SwapRows(int from, int to) {
+    HWND list = m_jobListCtrl.m_hWnd;
+    for (int column : {1, 2}) {
+        const std::string a = CellText(list, from, column);
+        const std::string b = CellText(list, to, column);
+        SetCellText(list, from, column, b);
+        SetCellText(list, to, column, a);
+    }
+    ListView_SetItemState(list, to, LVIS_SELECTED, LVIS_SELECTED);
+    ListView_EnsureVisible(list, to, FALSE);
+    ListView_SetItemState(list, from, 0, LVIS_SELECTED);
+    ListView_SetItemState(list, to, LVIS_FOCUSED, LVIS_FOCUSED);
+    SetFocus(list);
+    JobList.SwapSlots(from, to);
+}
+
+void CConverterDlg::OnListRightClick(NMHDR*, LRESULT* result) {
+    POINT at;
+    GetCursorPos(&at);
+    if (at.x == -1 && at.y == -1) {
+        at = {0, 0};
+        ClientToScreen(m_hWnd, &at);
+        at.x += 5;
+        at.y += 5;
+    }
+    HMENU menu = LoadMenuA(GetApp()->m_instance, MAKEINTRESOURCEA(IDR_MENU_EDIT));
+    if (menu) {
+        TrackSkinPopupMenu(GetSubMenu(menu, 0), TPM_RIGHTBUTTON, at.x, at.y, m_hWnd);
+        DestroyMenu(menu);
+    }
+    *result = 0;
+}
