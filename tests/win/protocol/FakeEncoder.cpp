@@ -10,7 +10,7 @@
 // Script lines:
 //   [clip.avi]     the following lines apply to inputs of that file name
 //                  (case-insensitive); [*] applies to any other input
-//   delay 50       wait 50 ms before each following report
+//   delay 50       wait 50 ms before each following report of the section
 //   report 1 3600  send code 1 with value 3600
 //   exit 3         end with exit code 3 (default 0)
 // Lines before the first section apply to every input; "#" starts a comment.
