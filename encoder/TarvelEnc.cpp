@@ -1,0 +1,108 @@
+// tarvelenc.exe: probes or converts one file for the converter, with FFmpeg,
+// and reports to the converter's window.
+//
+// Exit status: 0 done, 1 the tool failed or the input is unreadable,
+// 2 a bad argument text, 3 the output would replace the input, 4 stopped.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "BridgeArguments.h"
+#include "EncoderReport.h"
+#include "FfmpegTranslation.h"
+#include "ToolRunner.h"
+
+using namespace tarvelenc;
+
+namespace {
+
+constexpr unsigned kProbeTimeoutMs = 120000;
+
+LRESULT Report(HWND window, EncoderNotifyCode code, int32_t value) {
+    return SendMessageA(window, WM_ENCODER_NOTIFY, code, static_cast<LPARAM>(value));
+}
+
+void ReportProbe(HWND window, const ProbeValues& v) {
+    Report(window, NotifyDuration, v.durationSeconds);
+    Report(window, NotifyWidth, v.width);
+    Report(window, NotifyHeight, v.height);
+    Report(window, NotifyFrameRate, v.frameRateE7);
+}
+
+std::string FullPath(const std::string& path) {
+    char full[MAX_PATH * 2] = "";
+    const DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    return n > 0 && n < sizeof full ? std::string(full) : path;
+}
+
+bool IsFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+int Probe(ToolRunner& runner, HWND window, const std::string& input) {
+    ProbeValues values;
+    if (IsFile(input)) {
+        std::string output;
+        const RunResult run = runner.Capture(Tool::Ffprobe, ProbeArguments(runner.ToolPath(input)), output,
+                                             kProbeTimeoutMs);
+        if (run.Succeeded()) values = ParseProbeOutput(output);
+    }
+    if (!values.Valid()) {
+        std::fprintf(stderr, "tarvelenc: cannot read %s\n", input.c_str());
+        values = ProbeValues();
+    }
+    ReportProbe(window, values);
+    return values.Valid() ? 0 : 1;
+}
+
+int Convert(ToolRunner& runner, HWND window, const BridgeRequest& request) {
+    const std::string input = FullPath(request.input), output = FullPath(request.output);
+    if (SamePath(input, output)) {
+        std::fprintf(stderr, "tarvelenc: the output would replace the input %s\n", input.c_str());
+        return 3;
+    }
+    if (!IsFile(input)) {
+        std::fprintf(stderr, "tarvelenc: no such file %s\n", input.c_str());
+        return 1;
+    }
+    const Translation t =
+        TranslateToFfmpeg(request.options, runner.ToolPath(input), runner.ToolPath(output), runner.ProgressTarget());
+    if (!t.ok) {
+        std::fprintf(stderr, "tarvelenc: %s\n", t.error.c_str());
+        return 2;
+    }
+    ProgressReader progress;
+    const RunResult run = runner.Convert(t.arguments, [&](const char* data, size_t size) {
+        progress.Feed(data, size);
+        int32_t seconds = 0;
+        return !progress.TakeChange(seconds) || Report(window, NotifyProgress, seconds) != 1;
+    });
+    if (run.outcome == RunResult::Stopped) return 4;
+    if (!run.Succeeded()) {
+        std::fprintf(stderr, "tarvelenc: ffmpeg failed (%d)\n", run.exitCode);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    std::vector<std::string> arguments = SplitCommandLine(GetCommandLineA());
+    arguments.erase(arguments.begin());
+    const ParsedRequest parsed = ParseRequest(arguments);
+    // The handle is a 32-bit number in the text; windows handles fit in it.
+    const HWND window = reinterpret_cast<HWND>(static_cast<intptr_t>(parsed.request.window));
+    if (!parsed.ok) {
+        std::fprintf(stderr, "tarvelenc: %s\n", parsed.error.c_str());
+        // A probe must still be refused, or the converter keeps stale values.
+        if (parsed.hasWindow && arguments.size() >= 2 && arguments[arguments.size() - 2] == "1")
+            ReportProbe(window, ProbeValues());
+        return 2;
+    }
+    const std::unique_ptr<ToolRunner> runner = MakeToolRunner();
+    if (parsed.request.mode == BridgeMode::Probe) return Probe(*runner, window, FullPath(parsed.request.input));
+    return Convert(*runner, window, parsed.request);
+}
