@@ -33,6 +33,17 @@ bool CopyInto(const std::string& from, const std::string& folder);
 std::string ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::string& text);
 
+// Polls the condition until it holds or the time is up.
+template <class Condition>
+bool WaitUntil(Condition condition, DWORD timeoutMs = 20000) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (condition()) return true;
+        if (GetTickCount() - start >= timeoutMs) return false;
+        Sleep(30);
+    }
+}
+
 // Polls for a top-level window of the given process and caption.
 HWND WaitForWindow(DWORD processId, const char* caption, DWORD timeoutMs);
 

@@ -1,0 +1,408 @@
+// The main window driven through its controls, with the scripted fake encoder.
+#include <gtest/gtest.h>
+
+#include "ConversionSettings.h"
+#include "EncoderCommand.h"
+#include "MediaStore.h"
+#include "ProgramDriver.h"
+#include "resource.h"
+
+using namespace testsupport;
+
+namespace {
+
+const char* const kDiscAspects[] = {"4:3    (Standard TV)", "16:9   (Wide screen TV)"};
+
+std::vector<std::string> Labels(std::initializer_list<const char*> items) { return {items.begin(), items.end()}; }
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(program.Folder().Ready()); }
+
+    void StartProgram() { ASSERT_TRUE(program.Start()); }
+
+    // Empty files to pick in the open-file dialog; the fake encoder decides
+    // what a probe of each reports.
+    std::vector<std::string> MakeInputs(const std::string& folder, std::initializer_list<const char*> names) {
+        CreateDirectoryA(folder.c_str(), nullptr);
+        std::vector<std::string> paths;
+        for (const char* name : names) {
+            paths.push_back(folder + name);
+            WriteWholeFile(paths.back(), std::string("input ") + name);
+        }
+        return paths;
+    }
+
+    // Probe reports for an input: duration, size, frame rate x 10^7.
+    static std::string Probe(const char* name, int seconds, int w = 640, int h = 480, long rate = 250000000) {
+        return std::string("[") + name + "]\nreport 1 " + std::to_string(seconds) + "\nreport 2 " + std::to_string(w) +
+               "\nreport 3 " + std::to_string(h) + "\nreport 4 " + std::to_string(rate) + "\n";
+    }
+
+    void SetFolderText(const std::string& text) {
+        SendMessageA(program.Item(IDC_EDIT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+
+    bool WaitForRows(int rows) {
+        return WaitUntil([&] { return program.RowCount() == rows; });
+    }
+
+    ProgramDriver program;
+};
+
+// The mode is the next-to-last word of the argument text.
+bool IsConvertRun(const std::string& run) {
+    const size_t last = run.rfind(' ');
+    const size_t before = run.rfind(' ', last - 1);
+    return last != std::string::npos && before != std::string::npos && run.substr(before + 1, last - before - 1) == "0";
+}
+
+std::vector<std::string> Filter(const std::vector<std::string>& runs, bool convert) {
+    std::vector<std::string> chosen;
+    for (const std::string& run : runs)
+        if (IsConvertRun(run) == convert) chosen.push_back(run);
+    return chosen;
+}
+
+TEST_F(MainWindow, FirstStartShowsTheDefaults) {
+    StartProgram();
+    std::vector<std::string> formats;
+    for (const OutputFormatInfo& f : OutputFormats) formats.push_back(f.label);
+    EXPECT_EQ(program.ComboItems(IDC_COMBO_FORMAT), formats);
+    EXPECT_EQ(program.ComboSelection(IDC_COMBO_FORMAT), 0);
+    EXPECT_EQ(program.ComboItems(IDC_COMBO_TV_MODE), Labels({"NTSC", "PAL"}));
+    EXPECT_EQ(program.ComboSelection(IDC_COMBO_TV_MODE), 0);
+    EXPECT_FALSE(program.Enabled(IDC_COMBO_TV_MODE));
+    EXPECT_EQ(program.ComboItems(IDC_COMBO_ASPECT), Labels({kDiscAspects[0], kDiscAspects[1]}));
+    EXPECT_EQ(program.ComboSelection(IDC_COMBO_ASPECT), 1);
+    EXPECT_FALSE(program.Enabled(IDC_COMBO_ASPECT));
+    EXPECT_EQ(program.Text(program.Item(IDC_EDIT_FOLDER)), "C:\\output video\\");
+    EXPECT_EQ(program.RowCount(), 0);
+    EXPECT_EQ(program.Text(program.Main()), "Tarvel Video Converter");
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST_F(MainWindow, QuickListsFollowTheFormatAndAreSavedAtExit) {
+    StartProgram();
+    program.SelectCombo(IDC_COMBO_FORMAT, FormatMpeg1);
+    EXPECT_EQ(program.ComboItems(IDC_COMBO_ASPECT),
+              Labels({"1:1    (PC VAG)", "4:3    (Standard TV)", "16:9   (Wide screen TV)", "2.21:1 (CinemaScope movie)"}));
+    EXPECT_EQ(program.ComboSelection(IDC_COMBO_ASPECT), 2);
+    EXPECT_TRUE(program.Enabled(IDC_COMBO_ASPECT));
+    EXPECT_FALSE(program.Enabled(IDC_COMBO_TV_MODE));
+    program.SelectCombo(IDC_COMBO_ASPECT, 3);
+
+    program.SelectCombo(IDC_COMBO_FORMAT, FormatMpeg2);
+    EXPECT_EQ(program.ComboSelection(IDC_COMBO_ASPECT), 3);
+
+    program.SelectCombo(IDC_COMBO_FORMAT, FormatDvd);
+    EXPECT_EQ(program.ComboItems(IDC_COMBO_ASPECT), Labels({kDiscAspects[0], kDiscAspects[1]}));
+    EXPECT_EQ(program.ComboSelection(IDC_COMBO_ASPECT), 1);
+    EXPECT_TRUE(program.Enabled(IDC_COMBO_ASPECT));
+    EXPECT_TRUE(program.Enabled(IDC_COMBO_TV_MODE));
+    program.SelectCombo(IDC_COMBO_TV_MODE, 1);
+    program.SelectCombo(IDC_COMBO_ASPECT, 0);
+
+    program.SelectCombo(IDC_COMBO_FORMAT, FormatAvi);
+    EXPECT_EQ(program.ComboSelection(IDC_COMBO_ASPECT), 0);
+    EXPECT_FALSE(program.Enabled(IDC_COMBO_ASPECT));
+    EXPECT_FALSE(program.Enabled(IDC_COMBO_TV_MODE));
+    EXPECT_EQ(program.ComboSelection(IDC_COMBO_TV_MODE), 1);  // keeps its selection
+
+    program.SelectCombo(IDC_COMBO_FORMAT, FormatSvcd);
+    ASSERT_EQ(program.Close(), 0u);
+
+    const std::string ini = program.Folder().File("option.ini");
+    const auto value = [&](const char* key) {
+        return GetPrivateProfileIntA("Destinate", key, -1, ini.c_str());
+    };
+    EXPECT_EQ(value("Output format"), FormatSvcd);
+    EXPECT_EQ(value("TV mode"), 1);
+    EXPECT_EQ(value("MPEG aspect ratio"), 3);
+    EXPECT_EQ(value("DVD aspect ratio"), 0);
+    char folder[256] = "";
+    GetPrivateProfileStringA("Destinate", "Temporary folder", "", folder, sizeof folder, ini.c_str());
+    EXPECT_STREQ(folder, "C:\\output video\\");
+}
+
+TEST_F(MainWindow, AddingProbesEachFileAndRefusesTheFailedOne) {
+    program.Folder().SetScript(Probe("a.avi", 5399) + "[bad.avi]\nreport 1 60\nreport 2 0\n" +
+                               Probe("c.mov", 360000, 320, 240));
+    StartProgram();
+    const auto inputs = MakeInputs(program.Folder().File("in\\"), {"a.avi", "bad.avi", "c.mov"});
+    ASSERT_TRUE(program.AddFiles(inputs));
+
+    const std::string caption = program.Answer("Load file " + inputs[1] + " failed.", IDOK);
+    EXPECT_EQ(caption, "TarvelVideoConverter");
+    ASSERT_TRUE(WaitForRows(2));
+    EXPECT_EQ(program.Cell(0, 0), "          1");
+    EXPECT_EQ(program.Cell(0, 1), inputs[0]);
+    EXPECT_EQ(program.Cell(0, 2), "01:29:59");
+    EXPECT_EQ(program.Cell(1, 0), "          2");
+    EXPECT_EQ(program.Cell(1, 1), inputs[2]);
+    EXPECT_EQ(program.Cell(1, 2), "100:00:00");
+    EXPECT_EQ(program.SelectedRow(), -1);
+
+    const auto probes = Filter(program.Folder().Runs(), false);
+    ASSERT_EQ(probes.size(), 3u);
+    EXPECT_NE(probes[1].find("\"" + inputs[1] + "\" -o \"C:\\output video\\bad.avi\""), std::string::npos) << probes[1];
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST_F(MainWindow, RemoveAndReorder) {
+    program.Folder().SetScript(Probe("a.avi", 1) + Probe("b.avi", 2) + Probe("c.avi", 3) + Probe("d.avi", 4));
+    StartProgram();
+    const auto inputs = MakeInputs(program.Folder().File("in\\"), {"a.avi", "b.avi", "c.avi", "d.avi"});
+    ASSERT_TRUE(program.AddFiles(inputs));
+    ASSERT_TRUE(WaitForRows(4));
+
+    // Without a selection: moving asks for one, removing does nothing.
+    program.Click(IDC_BUTTON_MOVE_UP);
+    EXPECT_EQ(program.Answer("No item was selected!", IDOK), "Warning");
+    program.Command(ID_EDIT_MOVE_DOWN);
+    EXPECT_EQ(program.Answer("No item was selected!", IDOK), "Warning");
+    program.Click(IDC_BUTTON_REMOVE);
+    Sleep(300);
+    EXPECT_EQ(program.RowCount(), 4);
+
+    program.SelectRow(1);
+    program.Click(IDC_BUTTON_REMOVE);
+    ASSERT_TRUE(WaitForRows(3));
+    EXPECT_EQ(program.Cell(1, 1), inputs[2]);
+    EXPECT_EQ(program.Cell(1, 0), "          2");
+    EXPECT_EQ(program.Cell(2, 0), "          3");
+    EXPECT_EQ(program.Cell(2, 2), "00:00:04");
+    EXPECT_EQ(program.SelectedRow(), 1);
+
+    program.Click(IDC_BUTTON_MOVE_UP);  // c moves above a
+    ASSERT_TRUE(WaitUntil([&] { return program.Cell(0, 1) == inputs[2]; }));
+    EXPECT_EQ(program.Cell(0, 2), "00:00:03");
+    EXPECT_EQ(program.Cell(1, 1), inputs[0]);
+    EXPECT_EQ(program.Cell(0, 0), "          1");
+    EXPECT_EQ(program.SelectedRow(), 0);
+
+    program.Click(IDC_BUTTON_MOVE_UP);  // already first: nothing moves
+    program.SelectRow(2);
+    program.Command(ID_EDIT_MOVE_DOWN);  // already last
+    Sleep(300);
+    EXPECT_EQ(program.Cell(0, 1), inputs[2]);
+    EXPECT_EQ(program.Cell(2, 1), inputs[3]);
+    EXPECT_TRUE(program.OpenBoxTexts().empty());
+
+    program.Command(ID_EDIT_REMOVE);  // the last row: nothing is selected after it
+    ASSERT_TRUE(WaitForRows(2));
+    EXPECT_EQ(program.SelectedRow(), -1);
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+// The popup "Edit" menu of the list, once it shows; null when it does not.
+HWND WaitForPopupMenu() {
+    HWND menu = nullptr;
+    WaitUntil([&] {
+        menu = FindWindowA("#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+    });
+    return menu && IsWindowVisible(menu) ? menu : nullptr;
+}
+
+void ChooseMenuItem(HWND menu, int position) {
+    for (int i = 0; i <= position; ++i) PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageA(menu, WM_CHAR, '\r', 0);
+}
+
+TEST_F(MainWindow, ContextMenuOffersTheListCommands) {
+    program.Folder().SetScript(Probe("a.avi", 1) + Probe("b.avi", 2));
+    StartProgram();
+    const auto inputs = MakeInputs(program.Folder().File("in\\"), {"a.avi", "b.avi"});
+    ASSERT_TRUE(program.AddFiles(inputs));
+    ASSERT_TRUE(WaitForRows(2));
+
+    // On empty space below the rows: "Add video files to list".
+    program.RightClickList({100, 200});
+    HWND menu = WaitForPopupMenu();
+    ASSERT_NE(menu, nullptr);
+    ChooseMenuItem(menu, 0);
+    HWND open = program.WaitForWindowWithText("Import video files");
+    ASSERT_NE(open, nullptr);
+    PostMessageA(open, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(open); }));
+
+    // On the second row, which the click selects: "Move up", then "Remove".
+    program.RightClickList(program.RowPoint(1));
+    menu = WaitForPopupMenu();
+    ASSERT_NE(menu, nullptr);
+    ChooseMenuItem(menu, 2);
+    ASSERT_TRUE(WaitUntil([&] { return program.Cell(0, 1) == inputs[1]; }));
+    EXPECT_EQ(program.SelectedRow(), 0);
+
+    program.RightClickList(program.RowPoint(0));
+    menu = WaitForPopupMenu();
+    ASSERT_NE(menu, nullptr);
+    ChooseMenuItem(menu, 1);
+    ASSERT_TRUE(WaitForRows(1));
+    EXPECT_EQ(program.Cell(0, 1), inputs[0]);
+    EXPECT_EQ(program.Cell(0, 0), "          1");
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST_F(MainWindow, ConvertRefusesAnEmptyListAndAnUnusableFolder) {
+    StartProgram();
+    program.Click(IDC_BUTTON_CONVERT);
+    EXPECT_EQ(program.Answer("No file in the list", IDOK), "TarvelVideoConverter");
+
+    program.Folder().SetScript(Probe("a.avi", 1));
+    ASSERT_TRUE(program.AddFiles(MakeInputs(program.Folder().File("in\\"), {"a.avi"})));
+    ASSERT_TRUE(WaitForRows(1));
+    SetFolderText("no folder here");
+    program.Click(IDC_BUTTON_QUICK_CONVERT);
+    EXPECT_EQ(program.Answer("Fail to create tmp folder no folder here", IDOK), "TarvelVideoConverter");
+    EXPECT_TRUE(Filter(program.Folder().Runs(), true).empty());
+    EXPECT_TRUE(IsWindowEnabled(program.Main()));
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+struct BatchFixture : MainWindow {
+    // Three files; each conversion then reports ten positions quickly, and
+    // `progressOfSecond` adds to what the second one reports.
+    void AddThree(const std::string& progressOfSecond) {
+        program.Folder().SetScript(Probe("one.avi", 10) + Probe("two.mov", 20, 720, 400) + Probe("three.mpg", 30));
+        StartProgram();
+        inputs = MakeInputs(program.Folder().File("in\\"), {"one.avi", "two.mov", "three.mpg"});
+        ASSERT_TRUE(program.AddFiles(inputs));
+        ASSERT_TRUE(WaitForRows(3));
+        std::string script = "delay 20\n";
+        for (int x = 1; x <= 10; ++x) script += "report 6 " + std::to_string(x) + "\n";
+        program.Folder().SetScript(script + progressOfSecond);
+    }
+
+    std::vector<std::string> inputs;
+};
+
+TEST_F(BatchFixture, ConvertsEveryRowIntoANewTwoLevelFolder) {
+    AddThree("");
+    const std::string out = program.Folder().File("out\\deeper\\");
+    SetFolderText(out);
+    program.SelectCombo(IDC_COMBO_FORMAT, FormatDvd);
+    program.SelectCombo(IDC_COMBO_TV_MODE, 1);
+    program.Click(IDC_BUTTON_CONVERT);
+    const std::string caption = program.Answer("Mission accomplished! Total Time:00:00:0", IDOK, 60000);
+    EXPECT_EQ(caption, "TarvelVideoConverter");
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
+
+    const auto converts = Filter(program.Folder().Runs(), true);
+    ASSERT_EQ(converts.size(), 3u);
+    SettingsRecord s;
+    s.outputFormat = FormatDvd;
+    s.tvMode = 1;
+    const std::string window = std::to_string(static_cast<int32_t>(reinterpret_cast<intptr_t>(program.Main())));
+    const int sizes[3][2] = {{640, 480}, {720, 400}, {640, 480}};
+    const char* outputs[] = {"one.vob", "two.vob", "three.vob"};
+    for (int i = 0; i < 3; ++i) {
+        MediaInfo source;
+        source.width = sizes[i][0];
+        source.height = sizes[i][1];
+        source.frameRate = 25.0;
+        EncodeTargets t;
+        const LetterboxExcess e = ComputeLetterboxPadding(s, source, t);
+        PrepareEncodeTargets(s, source, t);
+        const std::string expected =
+            EncoderArgumentText(s, t, inputs[i], out + outputs[i], e.horizontal, e.vertical, ModeConvert, 0);
+        const std::string head = expected.substr(0, expected.size() - 2);  // the window handle differs
+        EXPECT_NE(converts[i].find(head + " " + window), std::string::npos) << converts[i] << "\n" << head;
+        EXPECT_EQ(ReadWholeFile(out + outputs[i]), "fake output\n") << outputs[i];
+    }
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST_F(BatchFixture, CancelConfirmedStopsDuringTheSecondFile) {
+    AddThree("[two.mov]\ndelay 200\nreport 6 1\nreport 6 2\nreport 6 3\nreport 6 4\nreport 6 5\nreport 6 6\n");
+    const std::string out = program.Folder().File("out\\");
+    SetFolderText(out);
+    program.Click(IDC_BUTTON_CONVERT);
+    ASSERT_TRUE(WaitUntil([&] { return Filter(program.Folder().Runs(), true).size() == 2; }));
+    EXPECT_FALSE(IsWindowEnabled(program.Main()));
+    HWND progress = program.WaitForWindowWithText("Tarvel Video Converter");
+    ASSERT_NE(progress, nullptr);
+    PostMessageA(GetDlgItem(progress, IDC_BUTTON_CANCEL_PROCESSING), BM_CLICK, 0, 0);
+    EXPECT_FALSE(program.Answer("Do you really want to stop?", IDYES).empty());
+
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
+    EXPECT_FALSE(IsWindowVisible(progress));
+    EXPECT_EQ(ReadWholeFile(out + "one.avi"), "fake output\n");
+    EXPECT_EQ(GetFileAttributesA((out + "two.avi").c_str()), INVALID_FILE_ATTRIBUTES);
+    Sleep(500);
+    EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), 2u);
+    EXPECT_TRUE(program.OpenBoxTexts().empty());
+    const auto replies = program.Folder().Replies();
+    EXPECT_NE(std::find(replies.begin(), replies.end(), "stopped"), replies.end());
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST_F(BatchFixture, CancelDeclinedGoesOnToTheEnd) {
+    AddThree("[two.mov]\ndelay 200\nreport 6 1\nreport 6 2\nreport 6 3\nreport 6 4\nreport 6 5\n");
+    const std::string out = program.Folder().File("out\\");
+    SetFolderText(out);
+    program.Click(IDC_BUTTON_CONVERT);
+    ASSERT_TRUE(WaitUntil([&] { return Filter(program.Folder().Runs(), true).size() == 2; }));
+    HWND progress = program.WaitForWindowWithText("Tarvel Video Converter");
+    ASSERT_NE(progress, nullptr);
+    PostMessageA(GetDlgItem(progress, IDC_BUTTON_CANCEL_PROCESSING), BM_CLICK, 0, 0);
+    EXPECT_FALSE(program.Answer("Do you really want to stop?", IDNO).empty());
+    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDOK, 60000).empty());
+    for (const char* name : {"one.avi", "two.avi", "three.avi"})
+        EXPECT_EQ(ReadWholeFile(out + name), "fake output\n") << name;
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+// Converting into the inputs' own folder must never touch an input, even
+// one named like another input's output.
+TEST_F(MainWindow, ConvertingIntoTheInputFolderKeepsEveryInput) {
+    program.Folder().SetScript(Probe("clip.avi", 1) + Probe("clip_avi.avi", 2));
+    StartProgram();
+    const std::string folder = program.Folder().File("in\\");
+    const auto inputs = MakeInputs(folder, {"clip.avi", "clip_avi.avi"});
+    ASSERT_TRUE(program.AddFiles(inputs));
+    ASSERT_TRUE(WaitForRows(2));
+    SetFolderText(folder);
+    program.Click(IDC_BUTTON_CONVERT);
+    EXPECT_FALSE(program.Answer("Mission accomplished!", IDOK, 60000).empty());
+    EXPECT_EQ(ReadWholeFile(inputs[0]), "input clip.avi");
+    EXPECT_EQ(ReadWholeFile(inputs[1]), "input clip_avi.avi");
+    EXPECT_EQ(ReadWholeFile(folder + "clip_avi_2.avi"), "fake output\n");
+    EXPECT_EQ(ReadWholeFile(folder + "clip_avi_avi.avi"), "fake output\n");
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST_F(MainWindow, TheHundredthFileIsRefused) {
+    program.Folder().SetScript("report 1 1\nreport 2 8\nreport 3 8\nreport 4 250000000\n");
+    StartProgram();
+    const std::string folder = program.Folder().File("many\\");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 100; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%03d.avi", i);
+        inputs.push_back(folder + name);
+        WriteWholeFile(inputs.back(), "x");
+    }
+    ASSERT_TRUE(program.AddFiles(inputs));
+    EXPECT_EQ(program.Answer("The list holds at most 99 files; 1 more could not be added.", IDOK, 120000),
+              "TarvelVideoConverter");
+    EXPECT_EQ(program.RowCount(), 99);
+    EXPECT_EQ(program.Cell(98, 0), "          99");
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST_F(MainWindow, AMissingEncoderRefusesTheFilesWithoutHanging) {
+    DeleteFileA(program.Folder().File("tarvelenc.exe").c_str());
+    StartProgram();
+    const auto inputs = MakeInputs(program.Folder().File("in\\"), {"a.avi", "b.avi"});
+    ASSERT_TRUE(program.AddFiles(inputs));
+    EXPECT_FALSE(program.Answer(program.Folder().File("tarvelenc.exe"), IDOK).empty());
+    EXPECT_FALSE(program.Answer("Load file " + inputs[0] + " failed.", IDOK).empty());
+    EXPECT_FALSE(program.Answer("Load file " + inputs[1] + " failed.", IDOK).empty());
+    EXPECT_EQ(program.RowCount(), 0);
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+#include "ProgramDriver.h"
+
+#include <commctrl.h>
+
+#include "resource.h"
+
+using namespace testsupport;
+
+namespace {
+
+const int kMessageBoxTextId = 0xFFFF;
+const DWORD kPoll = 30;
+
+struct Search {
+    DWORD processId;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK Collect(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<Search*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == search->processId && IsWindowVisible(hwnd)) search->found.push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> VisibleWindows(DWORD processId) {
+    Search search{processId, {}};
+    EnumWindows(Collect, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Memory inside the program, for list-view messages that carry pointers.
+class RemoteBuffer {
+public:
+    RemoteBuffer(HANDLE process, size_t size) : m_process(process) {
+        m_address = VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    }
+    ~RemoteBuffer() {
+        if (m_address) VirtualFreeEx(m_process, m_address, 0, MEM_RELEASE);
+    }
+    char* At(size_t offset) const { return static_cast<char*>(m_address) + offset; }
+    bool Write(size_t offset, const void* data, size_t size) const {
+        return WriteProcessMemory(m_process, At(offset), data, size, nullptr) != 0;
+    }
+    bool Read(size_t offset, void* data, size_t size) const {
+        return ReadProcessMemory(m_process, At(offset), data, size, nullptr) != 0;
+    }
+
+private:
+    HANDLE m_process;
+    void* m_address;
+};
+
+}  // namespace
+
+ProgramDriver::ProgramDriver() {
+    CopyInto(DistFolder() + "TarvelVideoConverter.exe", m_folder.Path());
+    CopyInto(DistFolder() + "version.ini", m_folder.Path());
+}
+
+ProgramDriver::~ProgramDriver() {
+    if (!m_process.hProcess) return;
+    if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(m_process.hProcess, 99);
+    WaitForSingleObject(m_process.hProcess, 5000);
+    CloseHandle(m_process.hThread);
+    CloseHandle(m_process.hProcess);
+}
+
+bool ProgramDriver::Start(const std::string& arguments) {
+    std::string commandLine = "\"" + m_folder.File("TarvelVideoConverter.exe") + "\"";
+    if (!arguments.empty()) commandLine += " " + arguments;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, m_folder.Path().c_str(),
+                        &startup, &m_process))
+        return false;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 30000) {
+        for (HWND hwnd : VisibleWindows(m_process.dwProcessId))
+            if (GetDlgItem(hwnd, IDC_LIST_JOBS)) m_main = hwnd;
+        if (m_main) return true;
+        Sleep(kPoll);
+    }
+    return false;
+}
+
+DWORD ProgramDriver::Close() {
+    PostMessageA(m_main, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(m_process.hProcess, 20000) != WAIT_OBJECT_0) return STILL_ACTIVE;
+    DWORD code = 0;
+    GetExitCodeProcess(m_process.hProcess, &code);
+    return code;
+}
+
+bool ProgramDriver::Running() const { return WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT; }
+
+void ProgramDriver::Click(int id) const { PostMessageA(Item(id), BM_CLICK, 0, 0); }
+
+void ProgramDriver::Command(int id) const { PostMessageA(m_main, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+void ProgramDriver::SelectCombo(int id, int index) const {
+    SendMessageA(Item(id), CB_SETCURSEL, index, 0);
+    SendMessageA(m_main, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Item(id)));
+}
+
+std::string ProgramDriver::Text(HWND window) const {
+    char text[1024] = "";
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                        &copied);
+    return text;
+}
+
+int ProgramDriver::ComboCount(int id) const { return static_cast<int>(SendMessageA(Item(id), CB_GETCOUNT, 0, 0)); }
+
+int ProgramDriver::ComboSelection(int id) const {
+    return static_cast<int>(SendMessageA(Item(id), CB_GETCURSEL, 0, 0));
+}
+
+std::string ProgramDriver::ComboItem(int id, int index) const {
+    // The wide form: the narrow one loses all but the first character on
+    // its way across the process boundary under Wine.
+    wchar_t wide[512] = L"";
+    SendMessageW(Item(id), CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(wide));
+    char text[512] = "";
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+    return text;
+}
+
+std::vector<std::string> ProgramDriver::ComboItems(int id) const {
+    std::vector<std::string> items;
+    for (int i = 0; i < ComboCount(id); ++i) items.push_back(ComboItem(id, i));
+    return items;
+}
+
+int ProgramDriver::RowCount() const {
+    return static_cast<int>(SendMessageA(Item(IDC_LIST_JOBS), LVM_GETITEMCOUNT, 0, 0));
+}
+
+std::string ProgramDriver::Cell(int row, int column) const {
+    const size_t textSize = 1024;
+    RemoteBuffer remote(m_process.hProcess, sizeof(LVITEMA) + textSize);
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = remote.At(sizeof item);
+    item.cchTextMax = textSize;
+    remote.Write(0, &item, sizeof item);
+    const char zero = 0;
+    remote.Write(sizeof item, &zero, 1);
+    SendMessageA(Item(IDC_LIST_JOBS), LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(remote.At(0)));
+    char text[textSize] = "";
+    remote.Read(sizeof item, text, textSize - 1);
+    return text;
+}
+
+int ProgramDriver::SelectedRow() const {
+    return static_cast<int>(
+        SendMessageA(Item(IDC_LIST_JOBS), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void ProgramDriver::SelectRow(int row) const {
+    RemoteBuffer remote(m_process.hProcess, sizeof(LVITEMA));
+    LVITEMA item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = row >= 0 ? LVIS_SELECTED | LVIS_FOCUSED : 0;
+    remote.Write(0, &item, sizeof item);
+    SendMessageA(Item(IDC_LIST_JOBS), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(remote.At(0)));
+}
+
+POINT ProgramDriver::RowPoint(int row) const {
+    RemoteBuffer remote(m_process.hProcess, sizeof(RECT));
+    RECT rect{LVIR_BOUNDS, 0, 0, 0};
+    remote.Write(0, &rect, sizeof rect);
+    SendMessageA(Item(IDC_LIST_JOBS), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(remote.At(0)));
+    remote.Read(0, &rect, sizeof rect);
+    return {rect.left + 40, (rect.top + rect.bottom) / 2};
+}
+
+void ProgramDriver::RightClickList(POINT at) const {
+    HWND list = Item(IDC_LIST_JOBS);
+    PostMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageA(list, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+}
+
+HWND ProgramDriver::WaitForWindowWithText(const std::string& text, DWORD timeoutMs) const {
+    const DWORD start = GetTickCount();
+    do {
+        for (HWND hwnd : VisibleWindows(m_process.dwProcessId)) {
+            if (hwnd == m_main) continue;
+            HWND label = GetDlgItem(hwnd, kMessageBoxTextId);
+            if (Text(hwnd).find(text) != std::string::npos ||
+                (label && Text(label).find(text) != std::string::npos))
+                return hwnd;
+        }
+        Sleep(kPoll);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+std::string ProgramDriver::Answer(const std::string& text, int button, DWORD timeoutMs) const {
+    HWND box = WaitForWindowWithText(text, timeoutMs);
+    if (!box) return "";
+    const std::string caption = Text(box);
+    PostMessageA(GetDlgItem(box, button), BM_CLICK, 0, 0);
+    const DWORD start = GetTickCount();
+    while (IsWindow(box) && IsWindowVisible(box) && GetTickCount() - start < 10000) Sleep(kPoll);
+    return caption;
+}
+
+std::vector<std::string> ProgramDriver::OpenBoxTexts() const {
+    std::vector<std::string> texts;
+    for (HWND hwnd : VisibleWindows(m_process.dwProcessId))
+        if (HWND label = GetDlgItem(hwnd, kMessageBoxTextId)) texts.push_back(Text(label));
+    return texts;
+}
+
+namespace {
+
+// The file-name box of the open-file dialog: the combo box of the
+// explorer-style dialog, or the plain edit of the older one.
+HWND FileNameBox(HWND dialog) {
+    if (HWND combo = GetDlgItem(dialog, 0x47C)) return combo;
+    return GetDlgItem(dialog, 0x480);
+}
+
+}  // namespace
+
+bool ProgramDriver::AddFiles(const std::vector<std::string>& paths, DWORD timeoutMs) const {
+    if (paths.empty()) return false;
+    Click(IDC_BUTTON_ADD);
+    HWND dialog = WaitForWindowWithText("Import video files", timeoutMs);
+    if (!dialog) return false;
+    const std::string& first = paths.front();
+    const std::string folder = first.substr(0, first.rfind('\\') + 1);
+    // Enter the folder first, then name the files in it.
+    SendMessageA(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    std::string names;
+    for (const std::string& path : paths) names += "\"" + path.substr(path.rfind('\\') + 1) + "\" ";
+    SendMessageA(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(names.c_str()));
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    const DWORD start = GetTickCount();
+    while (IsWindow(dialog) && GetTickCount() - start < timeoutMs) Sleep(kPoll);
+    return !IsWindow(dialog);
+}

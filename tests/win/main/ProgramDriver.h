@@ -1,0 +1,71 @@
+// Runs the real program from a fresh program folder (with the scripted fake
+// encoder as its encoder) and drives its windows from this process, as a
+// user would: clicks, list selections, message boxes found by their text.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "FakeEncoderKit.h"
+
+class ProgramDriver {
+public:
+    ProgramDriver();
+    ~ProgramDriver();
+    ProgramDriver(const ProgramDriver&) = delete;
+    ProgramDriver& operator=(const ProgramDriver&) = delete;
+
+    FakeEncoderFolder& Folder() { return m_folder; }
+
+    // Starts the program and waits for its main window.
+    bool Start(const std::string& arguments = "");
+    HWND Main() const { return m_main; }
+    HWND Item(int id) const { return GetDlgItem(m_main, id); }
+    DWORD ProcessId() const { return m_process.dwProcessId; }
+
+    // Closes the main window and waits for the process; its exit code.
+    DWORD Close();
+    bool Running() const;
+
+    // A click that does not wait for what the click starts.
+    void Click(int id) const;
+    void Command(int id) const;  // a menu command
+    void SelectCombo(int id, int index) const;
+
+    std::string Text(HWND window) const;
+    int ComboCount(int id) const;
+    int ComboSelection(int id) const;
+    std::string ComboItem(int id, int index) const;
+    std::vector<std::string> ComboItems(int id) const;
+    bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != 0; }
+
+    // The job list, read across the process boundary.
+    int RowCount() const;
+    std::string Cell(int row, int column) const;
+    int SelectedRow() const;
+    void SelectRow(int row) const;
+    // A point inside the row, in the list's client coordinates.
+    POINT RowPoint(int row) const;
+    // A right click at that point of the list, as the mouse gives it.
+    void RightClickList(POINT at) const;
+
+    // A top-level window of the program whose text (caption, or the
+    // static text of a message box) contains `text`; null after the time-out.
+    HWND WaitForWindowWithText(const std::string& text, DWORD timeoutMs = 20000) const;
+    // Waits for a message box with that text and presses `button` on it.
+    // Gives the box's caption, or "" when no box came.
+    std::string Answer(const std::string& text, int button, DWORD timeoutMs = 20000) const;
+    // Every message-box text visible now.
+    std::vector<std::string> OpenBoxTexts() const;
+
+    // Adds the files through the program's own open-file dialog; they must
+    // all lie in one folder.
+    bool AddFiles(const std::vector<std::string>& paths, DWORD timeoutMs = 20000) const;
+
+private:
+    FakeEncoderFolder m_folder;
+    PROCESS_INFORMATION m_process{};
+    HWND m_main = nullptr;
+};
