@@ -1,0 +1,25 @@
+// Prints the converter's argument text for one conversion to AVI with the
+// default settings, for the bridge benchmark.
+#include <cstdio>
+#include <cstdlib>
+
+#include "EncoderCommand.h"
+#include "MediaStore.h"
+
+int main(int argc, char** argv) {
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: %s input output width height fps\n", argv[0]);
+        return 2;
+    }
+    MediaInfo source;
+    source.width = std::atoi(argv[3]);
+    source.height = std::atoi(argv[4]);
+    source.frameRate = std::atof(argv[5]);
+    const SettingsRecord settings;
+    EncodeTargets targets;
+    const LetterboxExcess excess = ComputeLetterboxPadding(settings, source, targets);
+    PrepareEncodeTargets(settings, source, targets);
+    std::puts(EncoderArgumentText(settings, targets, argv[1], argv[2], excess.horizontal, excess.vertical,
+                                  ModeConvert, 0).c_str());
+    return 0;
+}

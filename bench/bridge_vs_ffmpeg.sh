@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Converts one 60-second 640x480 clip to AVI with the default settings, through
+# tarvelenc.exe under Wine and with the equivalent plain ffmpeg command, several
+# runs each, and prints both medians and their ratio.
+# Needs scripts/build first. Usage: bench/bridge_vs_ffmpeg.sh [runs]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+runs=${1:-5}
+
+work=$(mktemp -d /tmp/tarvel-bench.XXXXXX)
+# A prefix of its own, kept alive, so that Wine's start-up is not what is measured.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+mkdir -p "$WINEPREFIX"
+wineserver -p
+wineboot -i >/dev/null 2>&1
+
+ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=640x480:rate=25:duration=60 \
+  -f lavfi -i sine=frequency=1000:sample_rate=48000:duration=60 -ac 2 \
+  -c:v mpeg4 -q:v 4 -c:a pcm_s16le -shortest "$work/clip.avi"
+
+winpath() { echo "Z:${1//\//\\}"; }
+text=$(build/native/bench/avi_argument_text "$(winpath "$work/clip.avi")" "$(winpath "$work/bridge.avi")" 640 480 25)
+eval "arguments=($text)"
+
+bridge() { wine "$root/dist/tarvelenc.exe" "${arguments[@]}"; }
+plain() {
+  ffmpeg -nostdin -v error -y -i "$work/clip.avi" -map 0:v:0 -map '0:a:0?' \
+    -c:v mpeg4 -b:v 1000k -qmin 1 -qmax 31 -mbd bits -vtag DX50 -sws_flags bicubic -r 25 \
+    -c:a libmp3lame -b:a 128k -af volume=0dB -ac 2 -t 32400 -f avi "$work/plain.avi"
+}
+seconds() { local t0 t1; t0=$(date +%s.%N); "$@"; t1=$(date +%s.%N); awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}'; }
+median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+
+bridge  # the first run of the prefix loads its libraries once
+b=() p=()
+for ((i = 0; i < runs; i++)); do
+  b+=("$(seconds bridge)")
+  p+=("$(seconds plain)")
+done
+mb=$(printf '%s\n' "${b[@]}" | median)
+mp=$(printf '%s\n' "${p[@]}" | median)
+printf 'runs: %d\nbridge median: %.3f s\nplain ffmpeg median: %.3f s\nratio bridge/plain: %.3f\n' \
+  "$runs" "$mb" "$mp" "$(awk -v a="$mb" -v b="$mp" 'BEGIN {print a / b}')"
