@@ -281,7 +281,9 @@ bool RunningUnderWine() { return WineNameFunction() != nullptr; }
 
 std::unique_ptr<ToolRunner> MakeToolRunner() {
     if (WineUnixFileName f = WineNameFunction()) return std::make_unique<WineHostRunner>(f);
-    return std::make_unique<WindowsRunner>();
+    return MakeWindowsToolRunner();
 }
+
+std::unique_ptr<ToolRunner> MakeWindowsToolRunner() { return std::make_unique<WindowsRunner>(); }
 
 }  // namespace tarvelenc

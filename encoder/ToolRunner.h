@@ -42,5 +42,6 @@ bool RunningUnderWine();
 
 // The host's tools under Wine, the Windows programs otherwise.
 std::unique_ptr<ToolRunner> MakeToolRunner();
+std::unique_ptr<ToolRunner> MakeWindowsToolRunner();
 
 }  // namespace tarvelenc
