@@ -72,6 +72,30 @@ bool WriteWholeFile(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+bool TakeScreenshot(const std::string& fileName) {
+    const std::string folder = TARVEL_TEST_OUTPUT_HOST;
+    CreateDirectoryA(HostToWindowsPath(folder).c_str(), nullptr);
+    const std::string picture = HostToWindowsPath(folder + "/" + fileName);
+    DeleteFileA(picture.c_str());
+    // A host program started from here gives no waitable handle: watch for its file.
+    std::string commandLine = "/usr/bin/import -window root \"" + folder + "/" + fileName + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    if (process.hThread) CloseHandle(process.hThread);
+    if (process.hProcess) CloseHandle(process.hProcess);
+    DWORD lastSize = 0;
+    return WaitUntil([&] {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExA(picture.c_str(), GetFileExInfoStandard, &data)) return false;
+        const bool settled = data.nFileSizeLow > 0 && data.nFileSizeLow == lastSize;
+        lastSize = data.nFileSizeLow;
+        return settled;
+    }, 15000);
+}
+
 namespace {
 
 struct WindowSearch {

@@ -33,6 +33,10 @@ bool CopyInto(const std::string& from, const std::string& folder);
 std::string ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::string& text);
 
+// Takes a picture of the whole virtual display into the build's
+// test-output folder (host's import); false when no picture appeared.
+bool TakeScreenshot(const std::string& fileName);
+
 // Polls the condition until it holds or the time is up.
 template <class Condition>
 bool WaitUntil(Condition condition, DWORD timeoutMs = 20000) {

@@ -82,6 +82,19 @@ TEST_F(MainWindow, FirstStartShowsTheDefaults) {
     EXPECT_EQ(program.Close(), 0u);
 }
 
+// For a person to look at: build/win/test-output/main-window.png.
+TEST_F(MainWindow, Screenshot) {
+    program.Folder().SetScript(Probe("holiday.avi", 754) + Probe("party.mov", 3725, 720, 400));
+    StartProgram();
+    ASSERT_TRUE(program.AddFiles(MakeInputs(program.Folder().File("in\\"), {"holiday.avi", "party.mov"})));
+    ASSERT_TRUE(WaitForRows(2));
+    program.SelectRow(1);
+    SetWindowPos(program.Main(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Sleep(500);
+    EXPECT_TRUE(TakeScreenshot("main-window.png"));
+    EXPECT_EQ(program.Close(), 0u);
+}
+
 TEST_F(MainWindow, QuickListsFollowTheFormatAndAreSavedAtExit) {
     StartProgram();
     program.SelectCombo(IDC_COMBO_FORMAT, FormatMpeg1);
