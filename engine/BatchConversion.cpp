@@ -13,16 +13,6 @@
 #include "SettingsText.h"
 #include "resource.h"
 
-namespace {
-
-void ShowPathMessage(const char* format, const std::string& path) {
-    char text[kPathBufferSize + 200];
-    std::snprintf(text, sizeof text, format, path.c_str());
-    AppMessageBox(text);
-}
-
-}  // namespace
-
 void CConverterDlg::RunConversionBatch() {
     if (m_busy) return;
     if (JobList.RowCount == 0) {
@@ -31,7 +21,7 @@ void CConverterDlg::RunConversionBatch() {
     }
     m_outputFolder = m_folderEdit.GetText().substr(0, kMaxPathChars);
     if (CreateFolderPath(m_outputFolder) != 0) {
-        ShowPathMessage("Fail to create tmp folder %s", m_outputFolder);
+        AppMessageBox("Fail to create tmp folder %s", m_outputFolder);
         return;
     }
 
@@ -55,7 +45,7 @@ void CConverterDlg::RunConversionBatch() {
             const LetterboxExcess excess = ComputeLetterboxPadding(ConversionSettings, CurrentSource(), m_targets);
             BuildEncoderCommand(input, output.path, excess.horizontal, excess.vertical, ModeConvert);
         } else {
-            ShowPathMessage("The output path for %s would be longer than 255 characters; the file is skipped.",
+            AppMessageBox("The output path for %s would be longer than 255 characters; the file is skipped.",
                             input);
         }
         DoneSeconds += JobList.Slot(i).duration;

@@ -27,14 +27,8 @@ void Append(std::string& text, const char* format, ...) {
     text.append(large.data(), static_cast<size_t>(n));
 }
 
-std::string VolumeText(int32_t volume) {
-    char text[32];
-    if (volume < 20)
-        std::snprintf(text, sizeof text, "-%ddb:0", 20 - volume);
-    else
-        std::snprintf(text, sizeof text, "+%ddb:0", volume - 20);
-    return text;
-}
+// The gain as the audio filter takes it: the label's text and ":0".
+std::string VolumeText(int32_t volume) { return VolumeLabel(volume) + ":0"; }
 
 const char* const kAviMuxer =
     " -of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=avi";

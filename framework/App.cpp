@@ -1,5 +1,6 @@
 #include "App.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "Window.h"
@@ -71,6 +72,13 @@ int AppMessageBox(const char* text, UINT type) {
     HWND owner = GetActiveWindow();
     if (!owner && app && app->m_mainWindow) owner = app->m_mainWindow->m_hWnd;
     return MessageBoxA(owner, text, app ? app->m_appName.c_str() : nullptr, type);
+}
+
+int AppMessageBox(const char* format, const std::string& value, UINT type) {
+    std::string text(std::strlen(format) + value.size() + 1, '\0');
+    const int n = std::snprintf(&text[0], text.size(), format, value.c_str());
+    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return AppMessageBox(text.c_str(), type);
 }
 
 void ParseCommandLine(CommandLineInfo& info, const char* commandLine) {

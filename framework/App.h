@@ -40,6 +40,8 @@ CApp* GetApp();
 
 // A message box whose caption is the application's name.
 int AppMessageBox(const char* text, UINT type = MB_OK);
+// The same, with `value` in place of the %s of `format`.
+int AppMessageBox(const char* format, const std::string& value, UINT type = MB_OK);
 
 // What the command line asks for; only the automation switches matter here.
 struct CommandLineInfo {

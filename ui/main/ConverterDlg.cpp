@@ -269,7 +269,7 @@ LRESULT CConverterDlg::OnQueryDragIcon(WPARAM, LPARAM) { return reinterpret_cast
 
 LRESULT CConverterDlg::OnEncoderNotify(WPARAM wParam, LPARAM lParam) { return ::OnEncoderNotify(wParam, lParam); }
 
-void CConverterDlg::OnHelpButton() {
+void CConverterDlg::TrackMenu(int menuId, void (*track)(HMENU, UINT, int, int, HWND)) {
     POINT at;
     GetCursorPos(&at);
     if (at.x == -1 && at.y == -1) {
@@ -278,10 +278,16 @@ void CConverterDlg::OnHelpButton() {
         at.x += 5;
         at.y += 5;
     }
-    HMENU menu = LoadMenuA(GetApp()->m_instance, MAKEINTRESOURCEA(IDR_MENU_HELP));
+    HMENU menu = LoadMenuA(GetApp()->m_instance, MAKEINTRESOURCEA(menuId));
     if (!menu) return;
-    TrackPopupMenu(GetSubMenu(menu, 0), TPM_RIGHTBUTTON, at.x, at.y, 0, m_hWnd, nullptr);
+    track(GetSubMenu(menu, 0), TPM_RIGHTBUTTON, at.x, at.y, m_hWnd);
     DestroyMenu(menu);
+}
+
+void CConverterDlg::OnHelpButton() {
+    TrackMenu(IDR_MENU_HELP, [](HMENU menu, UINT flags, int x, int y, HWND owner) {
+        TrackPopupMenu(menu, flags, x, y, 0, owner, nullptr);
+    });
 }
 
 // The help file, the tips, the About box and the Output Settings dialog

@@ -71,6 +71,8 @@ private:
     void UpdateTvModeCombo();
     void UpdateAspectCombo();
     void ConfigureImageButtons();
+    // Shows a popup menu of the resources at the mouse, the main window owning it.
+    void TrackMenu(int menuId, void (*track)(HMENU, UINT, int, int, HWND));
 
     // Job list
     void InitJobList();

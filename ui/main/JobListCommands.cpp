@@ -58,12 +58,6 @@ std::vector<std::string> ChosenFiles(const char* buffer) {
     return files;
 }
 
-void MessageWithPath(const char* format, const std::string& path) {
-    char text[kPathBufferSize + 200];
-    std::snprintf(text, sizeof text, format, path.c_str());
-    AppMessageBox(text);
-}
-
 }  // namespace
 
 void CConverterDlg::InitJobList() {
@@ -177,9 +171,9 @@ void CConverterDlg::OnAddFiles() {
         else
             AppendRow(path);
     }
-    for (const std::string& path : failed) MessageWithPath("Load file %s failed.", path);
+    for (const std::string& path : failed) AppMessageBox("Load file %s failed.", path);
     for (const std::string& path : tooLong)
-        MessageWithPath("The path %s is longer than 255 characters; the file was not added.", path);
+        AppMessageBox("The path %s is longer than 255 characters; the file was not added.", path);
     if (notAdded > 0) {
         char text[200];
         std::snprintf(text, sizeof text,
@@ -253,18 +247,6 @@ void CConverterDlg::SwapRows(int from, int to) {
 }
 
 void CConverterDlg::OnListRightClick(NMHDR*, LRESULT* result) {
-    POINT at;
-    GetCursorPos(&at);
-    if (at.x == -1 && at.y == -1) {
-        at = {0, 0};
-        ClientToScreen(m_hWnd, &at);
-        at.x += 5;
-        at.y += 5;
-    }
-    HMENU menu = LoadMenuA(GetApp()->m_instance, MAKEINTRESOURCEA(IDR_MENU_EDIT));
-    if (menu) {
-        TrackSkinPopupMenu(GetSubMenu(menu, 0), TPM_RIGHTBUTTON, at.x, at.y, m_hWnd);
-        DestroyMenu(menu);
-    }
+    TrackMenu(IDR_MENU_EDIT, TrackSkinPopupMenu);
     *result = 0;
 }
