@@ -16,13 +16,17 @@
 #include "EncoderReport.h"
 #include "MediaStore.h"
 #include "TestSupport.h"
+#include "HostTools.h"
 #include "ToolRunner.h"
 
 namespace {
 
 using testsupport::TempFolder;
 using tarvelenc::Tool;
-using Fields = std::map<std::string, std::string>;
+using hosttools::HostTool;
+using hosttools::MakeClip;
+using hosttools::ProbeOutput;
+using hosttools::ProbedFile;
 
 struct Report {
     WPARAM code;
@@ -83,55 +87,6 @@ BridgeRun RunBridge(const std::string& argumentText, int32_t stopAt = -1) {
 
 int32_t WindowNumber() { return static_cast<int32_t>(reinterpret_cast<intptr_t>(g_receiver.window)); }
 
-std::unique_ptr<tarvelenc::ToolRunner> g_tools;
-
-std::string HostTool(Tool tool, const std::vector<std::string>& arguments) {
-    std::string output;
-    const auto run = g_tools->Capture(tool, arguments, output, 120000);
-    EXPECT_TRUE(run.Succeeded()) << "host tool failed with " << run.exitCode;
-    return output;
-}
-
-void MakeClip(const std::string& path, const std::string& video, const std::string& audio,
-              const std::vector<std::string>& codecs) {
-    std::vector<std::string> a = {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", video};
-    if (!audio.empty()) a.insert(a.end(), {"-f", "lavfi", "-i", audio, "-ac", "2"});
-    a.insert(a.end(), codecs.begin(), codecs.end());
-    a.insert(a.end(), {"-shortest", g_tools->ToolPath(path)});
-    HostTool(Tool::Ffmpeg, a);
-}
-
-// The first video and audio streams and the container, as ffprobe sees them.
-struct ProbedFile {
-    Fields format, video, audio;
-};
-
-ProbedFile ProbeOutput(const std::string& path) {
-    const std::string text = HostTool(
-        Tool::Ffprobe,
-        {"-v", "error", "-show_entries",
-         "format=format_name:stream=codec_type,codec_name,codec_tag_string,width,height,r_frame_rate,sample_rate,channels",
-         "-of", "compact", g_tools->ToolPath(path)});
-    ProbedFile probed;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        Fields fields;
-        std::istringstream items(line);
-        std::string kind;
-        std::getline(items, kind, '|');
-        for (std::string item; std::getline(items, item, '|');) {
-            const size_t eq = item.find('=');
-            if (eq != std::string::npos) fields[item.substr(0, eq)] = item.substr(eq + 1);
-        }
-        Fields* target = kind == "format"                   ? &probed.format
-                         : fields["codec_type"] == "video" ? &probed.video
-                         : fields["codec_type"] == "audio" ? &probed.audio
-                                                            : nullptr;
-        if (target && target->empty()) *target = fields;
-    }
-    return probed;
-}
-
 // A path inside a filter graph: its colons escaped for both levels of parsing.
 std::string GraphPath(const std::string& hostPath) {
     std::string escaped;
@@ -146,7 +101,7 @@ std::string GraphPath(const std::string& hostPath) {
 double LastFrameTag(const std::string& path, const std::string& filter, const std::string& tag,
                     const std::string& stream) {
     const std::string text =
-        HostTool(Tool::Ffprobe, {"-v", "error", "-f", "lavfi", "-i", stream + "=" + GraphPath(g_tools->ToolPath(path)) + "," + filter,
+        HostTool(Tool::Ffprobe, {"-v", "error", "-f", "lavfi", "-i", stream + "=" + GraphPath(hosttools::Tools().ToolPath(path)) + "," + filter,
                                  "-show_entries", "frame_tags=" + tag, "-of", "csv=p=0"});
     std::istringstream lines(text);
     double last = NAN;
@@ -169,7 +124,6 @@ protected:
         RegisterClassA(&wc);
         g_receiver.window = CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                           wc.hInstance, nullptr);
-        g_tools = tarvelenc::MakeToolRunner();
         s_folder = new TempFolder;
         MakeClip(Clip("clip.avi"), "testsrc=size=640x480:rate=25:duration=3",
                  "sine=frequency=1000:sample_rate=48000:duration=3", {"-c:v", "mpeg4", "-q:v", "4", "-c:a", "pcm_s16le"});
@@ -178,7 +132,6 @@ protected:
     }
     static void TearDownTestSuite() {
         delete s_folder;
-        g_tools.reset();
         DestroyWindow(g_receiver.window);
     }
 

@@ -1,0 +1,30 @@
+// The host's ffmpeg and ffprobe, for tests that make clips and read
+// outputs back.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ToolRunner.h"
+
+namespace hosttools {
+
+using Fields = std::map<std::string, std::string>;
+
+tarvelenc::ToolRunner& Tools();
+
+// Runs a tool to its end; a failure fails the current test.
+std::string HostTool(tarvelenc::Tool tool, const std::vector<std::string>& arguments);
+
+// A clip from lavfi sources (audio optional) with the given codec options.
+void MakeClip(const std::string& path, const std::string& video, const std::string& audio,
+              const std::vector<std::string>& codecs);
+
+// The first video and audio streams and the container, as ffprobe sees them.
+struct ProbedFile {
+    Fields format, video, audio;
+};
+ProbedFile ProbeOutput(const std::string& path);
+
+}  // namespace hosttools
