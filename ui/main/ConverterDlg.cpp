@@ -102,12 +102,15 @@ CConverterDlg::~CConverterDlg() {
 
 void CConverterDlg::LoadSettings() {
     char folder[kPathBufferSize];
-    GetProgramFolder(folder);
+    m_knowsProgramFolder = GetProgramFolder(folder) == 0;
     m_programFolder = folder;
-    ::LoadSettings(m_programFolder, ConversionSettings, m_outputFolder);
+    // Without its own folder the program must not read or write another one's files.
+    if (m_knowsProgramFolder) ::LoadSettings(m_programFolder, ConversionSettings, m_outputFolder);
 }
 
-void CConverterDlg::SaveSettings() { ::SaveSettings(m_programFolder, ConversionSettings, m_outputFolder); }
+void CConverterDlg::SaveSettings() {
+    if (m_knowsProgramFolder) ::SaveSettings(m_programFolder, ConversionSettings, m_outputFolder);
+}
 
 void CConverterDlg::DoDataExchange(DataExchange& dx) {
     dx.Control(IDC_COMBO_ASPECT, m_aspectCombo);

@@ -29,7 +29,7 @@ public:
 
     int m_sizePresetIndex = 5;  // 320 x 240 until the first run sets the size
     EncodeTargets m_targets;
-    std::string m_outputFolder;
+    std::string m_outputFolder = kDefaultOutputFolder;
     CWindow m_aspectCombo;
     CWindow m_tvModeCombo;
     CWindow m_formatCombo;
@@ -92,6 +92,7 @@ private:
     void RunConversionBatch();
 
     std::string m_programFolder;
+    bool m_knowsProgramFolder = false;
     CProgressDlg* m_progressDlg = nullptr;
     // An encoder run is going on; commands that change the list wait for it.
     bool m_busy = false;
