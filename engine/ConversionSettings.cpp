@@ -194,6 +194,8 @@ const Table<const char*> TvModes = MakeTable(kTvModes);
 const char* const kNoneLabel = "None";
 const char* const kOriginalLabel = "Original";
 const char* const kAutoLabel = "Auto";
+const char* const kMpeg1CodecLabel = "MPEG1";
+const char* const kMpeg2CodecLabel = "MPEG2";
 
 std::string SizeLabel(const PictureSize& size) {
     if (size.width == 0 && size.height == 0) return kOriginalLabel;

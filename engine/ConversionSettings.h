@@ -138,6 +138,8 @@ extern const Table<const char*> TvModes;
 extern const char* const kNoneLabel;      // a format without the setting
 extern const char* const kOriginalLabel;  // no scaling, source frame rate
 extern const char* const kAutoLabel;      // WMV family frame rate
+extern const char* const kMpeg1CodecLabel;  // the fixed video codec of MPEG1 and VCD
+extern const char* const kMpeg2CodecLabel;  // the fixed video codec of MPEG2, SVCD and DVD
 
 std::string VolumeLabel(int32_t volume);
 
