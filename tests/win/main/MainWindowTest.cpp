@@ -65,7 +65,7 @@ std::vector<std::string> Filter(const std::vector<std::string>& runs, bool conve
 }
 
 TEST_F(MainWindow, FirstStartShowsTheDefaults) {
-    StartProgram();
+    ASSERT_TRUE(program.Start("\"C:\\videos\\clip.avi\""));  // a file named on the command line is not added
     std::vector<std::string> formats;
     for (const OutputFormatInfo& f : OutputFormats) formats.push_back(f.label);
     EXPECT_EQ(program.ComboItems(IDC_COMBO_FORMAT), formats);
