@@ -6,6 +6,7 @@
 
 #include "ConverterDlg.h"
 #include "Skin.h"
+#include "TipDlg.h"
 
 BOOL CConverterApp::InitInstance() {
     // The folder browser needs COM on this thread.
@@ -36,5 +37,8 @@ int CConverterApp::ExitInstance() {
 void CConverterApp::ShowStartupTip() {
     CommandLineInfo commandLine;
     ParseCommandLine(commandLine, GetCommandLineA());
-    // The Tip of the Day shows here when commandLine.showSplash is set.
+    if (!commandLine.showSplash) return;
+    // Made even when not shown, so that the next opening shows the tip after.
+    CTipDlg tip;
+    if (tip.m_showAtStartup) tip.DoModal();
 }

@@ -67,6 +67,13 @@ bool CApp::WriteProfileString(const char* section, const char* key, const char* 
     return WritePrivateProfileStringA(section, key, value, m_profileName.c_str()) != 0;
 }
 
+std::string LoadAppString(UINT id) {
+    char text[1024] = "";
+    const CApp* app = GetApp();
+    LoadStringA(app ? app->m_instance : nullptr, id, text, sizeof text);
+    return text;
+}
+
 int AppMessageBox(const char* text, UINT type) {
     CApp* app = GetApp();
     HWND owner = GetActiveWindow();

@@ -38,6 +38,9 @@ protected:
 
 CApp* GetApp();
 
+// A string of the program's string table; "" when it has none.
+std::string LoadAppString(UINT id);
+
 // A message box whose caption is the application's name.
 int AppMessageBox(const char* text, UINT type = MB_OK);
 // The same, with `value` in place of the %s of `format`.

@@ -2,7 +2,29 @@
 
 #include "App.h"
 
+#include <algorithm>
+
 void DataExchange::Control(int id, CWindow& member) { member.SubclassDlgItem(id, m_dialog.m_hWnd); }
+
+void DataExchange::Check(int id, bool& value) {
+    HWND box = GetDlgItem(m_dialog.m_hWnd, id);
+    if (m_saveAndValidate)
+        value = SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    else
+        SendMessageA(box, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void DataExchange::Text(int id, std::string& value) {
+    HWND control = GetDlgItem(m_dialog.m_hWnd, id);
+    if (!m_saveAndValidate) {
+        SetWindowTextA(control, value.c_str());
+        return;
+    }
+    const int length = GetWindowTextLengthA(control);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    text.resize(static_cast<size_t>(std::max(GetWindowTextA(control, &text[0], length + 1), 0)));
+    value = text;
+}
 
 CDialog::CDialog(UINT templateId, CWindow* parent) : m_templateId(templateId), m_parent(parent) {}
 

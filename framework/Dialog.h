@@ -13,6 +13,9 @@ public:
 
     bool Saving() const { return m_saveAndValidate; }
     void Control(int id, CWindow& member);
+    // A check box's state and a control's text, in the direction of the exchange.
+    void Check(int id, bool& value);
+    void Text(int id, std::string& value);
 
 private:
     CDialog& m_dialog;

@@ -37,6 +37,7 @@ bool CWindow::SubclassDlgItem(int id, HWND parent) {
     if (!control) return false;
     Register(control);
     m_subclassed = SetWindowSubclass(control, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this)) != 0;
+    if (m_subclassed) PreSubclassWindow();
     return m_subclassed;
 }
 

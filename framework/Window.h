@@ -20,6 +20,8 @@ public:
     // Binds this object to a control of a dialog; its messages come to
     // OnMessage from then on. Binding an already bound object does nothing.
     bool SubclassDlgItem(int id, HWND parent);
+    // Called once a control is bound, for its own set-up.
+    virtual void PreSubclassWindow() {}
 
     // Called for every message the modal loop retrieves for this window or
     // one of its children, before it is dispatched; true swallows it.

@@ -7,6 +7,8 @@ using namespace testsupport;
 namespace {
 
 TEST(Startup, MainWindowAppearsWithItsCaptionAndCloses) {
+    AppProfile profile;
+    profile.Write("Tip", "StartUp", "1");  // no Tip of the Day before the main window
     TempFolder folder;
     ASSERT_TRUE(CopyInto(DistFolder() + "TarvelVideoConverter.exe", folder.Path()));
 

@@ -96,6 +96,50 @@ bool TakeScreenshot(const std::string& fileName) {
     }, 15000);
 }
 
+AppProfile::AppProfile() {
+    char windows[MAX_PATH] = "";
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    m_path = std::string(windows) + "\\TarvelVideoConverter.ini";
+    m_existed = GetFileAttributesA(m_path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (m_existed) m_saved = ReadWholeFile(m_path);
+}
+
+AppProfile::~AppProfile() {
+    // The profile functions cache the file; flush before putting it back.
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, m_path.c_str());
+    if (m_existed)
+        WriteWholeFile(m_path, m_saved);
+    else
+        DeleteFileA(m_path.c_str());
+}
+
+std::string AppProfile::Read(const char* section, const char* key) const {
+    // Straight from the file: what the program wrote, not this process's cache.
+    std::istringstream lines(ReadWholeFile(m_path));
+    const std::string header = std::string("[") + section + "]";
+    const std::string prefix = std::string(key) + "=";
+    bool inSection = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[')
+            inSection = lstrcmpiA(line.c_str(), header.c_str()) == 0;
+        else if (inSection && line.size() >= prefix.size() &&
+                 lstrcmpiA(line.substr(0, prefix.size()).c_str(), prefix.c_str()) == 0)
+            return line.substr(prefix.size());
+    }
+    return "";
+}
+
+void AppProfile::Write(const char* section, const char* key, const std::string& value) const {
+    WritePrivateProfileStringA(section, key, value.c_str(), m_path.c_str());
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, m_path.c_str());
+}
+
+void AppProfile::Remove() const {
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, m_path.c_str());
+    DeleteFileA(m_path.c_str());
+}
+
 namespace {
 
 struct WindowSearch {

@@ -48,6 +48,27 @@ bool WaitUntil(Condition condition, DWORD timeoutMs = 20000) {
     }
 }
 
+// The program's application profile, TarvelVideoConverter.ini in the
+// Windows folder: found as it is and put back as it was when the object goes.
+class AppProfile {
+public:
+    AppProfile();
+    ~AppProfile();
+    AppProfile(const AppProfile&) = delete;
+    AppProfile& operator=(const AppProfile&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    // "" when the key is missing.
+    std::string Read(const char* section, const char* key) const;
+    void Write(const char* section, const char* key, const std::string& value) const;
+    void Remove() const;
+
+private:
+    std::string m_path;
+    bool m_existed;
+    std::string m_saved;
+};
+
 // Polls for a top-level window of the given process and caption.
 HWND WaitForWindow(DWORD processId, const char* caption, DWORD timeoutMs);
 

@@ -24,7 +24,9 @@ TipsFile::~TipsFile() { Close(); }
 
 bool TipsFile::Open(const std::string& path) {
     Close();
-    m_file = std::fopen(path.c_str(), "r");
+    // Binary: Windows' text mode reports wrong positions in files with bare
+    // line feeds; carriage returns are dropped below instead.
+    m_file = std::fopen(path.c_str(), "rb");
     if (m_file) m_path = path;
     return m_file != nullptr;
 }
@@ -61,7 +63,6 @@ TipsFile::ReadResult TipsFile::ReadNext(std::string& tip) {
             continue;
         }
         std::string text = line;
-        // Text mode does this on Windows; do it here too for files read elsewhere.
         if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.erase(text.size() - 2, 1);
         if (IsTipLine(text)) {
             tip = text;

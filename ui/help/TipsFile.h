@@ -34,7 +34,8 @@ public:
     long Position() const;
 
     // Reads on from the current position to the next tip line (at most
-    // kMaxLineChars characters, line feed kept), rewinding at the end.
+    // kMaxLineChars characters, line feed kept, a carriage return before it
+    // dropped), rewinding at the end.
     ReadResult ReadNext(std::string& tip);
 
     static const int kMaxLineChars = 999;

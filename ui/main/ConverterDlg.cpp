@@ -6,13 +6,17 @@
 
 #include <cstdint>
 
+#include "AboutDlg.h"
 #include "App.h"
 #include "EncoderNotify.h"
 #include "EncoderProcess.h"
+#include "HelpLaunch.h"
+#include "LinkText.h"
 #include "MediaStore.h"
 #include "ProgressDlg.h"
 #include "SettingsFile.h"
 #include "Skin.h"
+#include "TipDlg.h"
 #include "resource.h"
 
 const MessageEntry<CConverterDlg> CConverterDlg::kMessages[] = {
@@ -293,12 +297,21 @@ void CConverterDlg::OnHelpButton() {
     });
 }
 
-// The help file, the tips, the About box and the Output Settings dialog
-// come with their own dialogs; until then these commands do nothing.
-void CConverterDlg::ShowHelpContents() {}
-void CConverterDlg::OnTipOfTheDay() {}
-void CConverterDlg::OnAbout() {}
-void CConverterDlg::OnHomePage() {}
+void CConverterDlg::ShowHelpContents() { ::ShowHelpContents(); }
+
+void CConverterDlg::OnTipOfTheDay() {
+    CTipDlg dialog;
+    dialog.DoModal();
+}
+
+void CConverterDlg::OnAbout() {
+    CAboutDlg dialog;
+    dialog.DoModal();
+}
+
+void CConverterDlg::OnHomePage() { OpenTarget(kHomePageAddress, SW_SHOW); }
+
+// The Output Settings dialog comes with its own change; until then nothing.
 void CConverterDlg::OnOutputSettings() {}
 
 int CConverterDlg::BuildEncoderCommand(const std::string& input, const std::string& output,

@@ -57,6 +57,7 @@ private:
 ProgramDriver::ProgramDriver() {
     CopyInto(DistFolder() + "TarvelVideoConverter.exe", m_folder.Path());
     CopyInto(DistFolder() + "version.ini", m_folder.Path());
+    m_profile.Write("Tip", "StartUp", "1");
 }
 
 ProgramDriver::~ProgramDriver() {
@@ -67,16 +68,30 @@ ProgramDriver::~ProgramDriver() {
     CloseHandle(m_process.hProcess);
 }
 
-bool ProgramDriver::Start(const std::string& arguments) {
+bool ProgramDriver::Start(const std::string& arguments) { return Launch(arguments) && WaitForMain(); }
+
+bool ProgramDriver::Launch(const std::string& arguments) {
+    if (m_process.hProcess) {
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+        m_process = {};
+    }
+    m_main = nullptr;
     std::string commandLine = "\"" + m_folder.File("TarvelVideoConverter.exe") + "\"";
     if (!arguments.empty()) commandLine += " " + arguments;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, m_folder.Path().c_str(),
-                        &startup, &m_process))
+                        &startup, &m_process)) {
+        m_process = {};
         return false;
+    }
+    return true;
+}
+
+bool ProgramDriver::WaitForMain(DWORD timeoutMs) {
     const DWORD start = GetTickCount();
-    while (GetTickCount() - start < 30000) {
+    while (GetTickCount() - start < timeoutMs) {
         for (HWND hwnd : VisibleWindows(m_process.dwProcessId))
             if (GetDlgItem(hwnd, IDC_LIST_JOBS)) m_main = hwnd;
         if (m_main) return true;

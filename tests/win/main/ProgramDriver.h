@@ -18,9 +18,14 @@ public:
     ProgramDriver& operator=(const ProgramDriver&) = delete;
 
     FakeEncoderFolder& Folder() { return m_folder; }
+    // Starts with the start-up tip switched off; tests of the tip change that.
+    testsupport::AppProfile& Profile() { return m_profile; }
 
     // Starts the program and waits for its main window.
     bool Start(const std::string& arguments = "");
+    // Starts it (again, after Close) without waiting for anything.
+    bool Launch(const std::string& arguments = "");
+    bool WaitForMain(DWORD timeoutMs = 30000);
     HWND Main() const { return m_main; }
     HWND Item(int id) const { return GetDlgItem(m_main, id); }
     DWORD ProcessId() const { return m_process.dwProcessId; }
@@ -65,6 +70,7 @@ public:
     bool AddFiles(const std::vector<std::string>& paths, DWORD timeoutMs = 20000) const;
 
 private:
+    testsupport::AppProfile m_profile;
     FakeEncoderFolder m_folder;
     PROCESS_INFORMATION m_process{};
     HWND m_main = nullptr;
