@@ -1,0 +1,70 @@
+// The About box of the real program, from the help menu and the system menu.
+#include <gtest/gtest.h>
+
+#include "ProgramDriver.h"
+#include "TestSupport.h"
+#include "resource.h"
+
+using namespace testsupport;
+
+namespace {
+
+TEST(AboutBox, ProductLineShowsTheVersionOfVersionIni) {
+    const struct {
+        const char* versionIni;  // null: no version.ini
+        const char* product;
+    } cases[] = {
+        {"[General]\r\nVersion=2.34\r\n", "Tarvel Video Converter 2.34"},
+        {nullptr, "Tarvel Video Converter 1.00"},
+    };
+    for (const auto& c : cases) {
+        ProgramDriver driver;
+        ASSERT_TRUE(driver.Folder().Ready());
+        const std::string ini = driver.Folder().File("version.ini");
+        if (c.versionIni)
+            ASSERT_TRUE(WriteWholeFile(ini, c.versionIni));
+        else
+            DeleteFileA(ini.c_str());
+        ASSERT_TRUE(driver.Start());
+
+        driver.Command(ID_HELP_ABOUT);
+        HWND about = driver.WaitForWindowWithText("About Tarvel Video Converter");
+        ASSERT_NE(about, nullptr);
+        EXPECT_EQ(driver.Text(GetDlgItem(about, IDC_STATIC_PRODUCT)), c.product);
+        EXPECT_EQ(driver.Text(GetDlgItem(about, IDC_STATIC_HOME_PAGE)), "Home page");
+        EXPECT_EQ(driver.Text(GetDlgItem(about, IDC_STATIC_SUPPORT)), "Technical support");
+        EXPECT_TRUE(GetWindowLongA(GetDlgItem(about, IDC_STATIC_HOME_PAGE), GWL_STYLE) & SS_NOTIFY);
+        if (!c.versionIni) {
+            Sleep(500);  // let it paint
+            EXPECT_TRUE(TakeScreenshot("about.png"));
+        }
+        PostMessageA(GetDlgItem(about, IDOK), BM_CLICK, 0, 0);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(about); }));
+        EXPECT_EQ(driver.Close(), 0u);
+    }
+}
+
+TEST(AboutBox, SystemMenuItemOpensIt) {
+    ProgramDriver driver;
+    ASSERT_TRUE(driver.Start());
+    PostMessageA(driver.Main(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+    HWND about = driver.WaitForWindowWithText("About Tarvel Video Converter");
+    ASSERT_NE(about, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(driver.Main())) << "the About box is modal";
+    PostMessageA(about, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(about); }));
+    EXPECT_EQ(driver.Close(), 0u);
+}
+
+TEST(HelpContents, WithoutAViewerTheProgramCarriesOn) {
+    ProgramDriver driver;
+    ASSERT_TRUE(CopyInto(DistFolder() + "help.chm", driver.Folder().Path()));
+    ASSERT_TRUE(driver.Start());
+    driver.Command(ID_HELP_CONTENT);
+    driver.Command(ID_HELP_CONTENT);
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutA(driver.Main(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer), 0);
+    EXPECT_TRUE(driver.Running());
+}
+
+}  // namespace
