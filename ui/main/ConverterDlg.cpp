@@ -13,6 +13,7 @@
 #include "HelpLaunch.h"
 #include "LinkText.h"
 #include "MediaStore.h"
+#include "OutputSettingsDlg.h"
 #include "ProgressDlg.h"
 #include "SettingsFile.h"
 #include "Skin.h"
@@ -311,8 +312,13 @@ void CConverterDlg::OnAbout() {
 
 void CConverterDlg::OnHomePage() { OpenTarget(kHomePageAddress, SW_SHOW); }
 
-// The Output Settings dialog comes with its own change; until then nothing.
-void CConverterDlg::OnOutputSettings() {}
+void CConverterDlg::OnOutputSettings() {
+    COutputSettingsDlg dialog;
+    if (dialog.DoModal() != IDOK) return;
+    SelectCombo(m_formatCombo, ConversionSettings.outputFormat);
+    UpdateTvModeCombo();
+    UpdateAspectCombo();
+}
 
 int CConverterDlg::BuildEncoderCommand(const std::string& input, const std::string& output,
                                        int32_t horizontalExcess, int32_t verticalExcess, int32_t mode) {

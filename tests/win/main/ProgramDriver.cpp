@@ -114,9 +114,12 @@ void ProgramDriver::Click(int id) const { PostMessageA(Item(id), BM_CLICK, 0, 0)
 
 void ProgramDriver::Command(int id) const { PostMessageA(m_main, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
-void ProgramDriver::SelectCombo(int id, int index) const {
-    SendMessageA(Item(id), CB_SETCURSEL, index, 0);
-    SendMessageA(m_main, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Item(id)));
+void ProgramDriver::SelectCombo(int id, int index) const { SelectCombo(m_main, id, index); }
+
+void ProgramDriver::SelectCombo(HWND dialog, int id, int index) {
+    HWND combo = GetDlgItem(dialog, id);
+    SendMessageA(combo, CB_SETCURSEL, index, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
 }
 
 std::string ProgramDriver::Text(HWND window) const {
@@ -129,23 +132,28 @@ std::string ProgramDriver::Text(HWND window) const {
 
 int ProgramDriver::ComboCount(int id) const { return static_cast<int>(SendMessageA(Item(id), CB_GETCOUNT, 0, 0)); }
 
-int ProgramDriver::ComboSelection(int id) const {
-    return static_cast<int>(SendMessageA(Item(id), CB_GETCURSEL, 0, 0));
-}
+int ProgramDriver::ComboSelection(int id) const { return ComboSelection(Item(id)); }
 
-std::string ProgramDriver::ComboItem(int id, int index) const {
+int ProgramDriver::ComboSelection(HWND combo) { return static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)); }
+
+std::string ProgramDriver::ComboItem(int id, int index) const { return ComboItem(Item(id), index); }
+
+std::string ProgramDriver::ComboItem(HWND combo, int index) {
     // The wide form: the narrow one loses all but the first character on
     // its way across the process boundary under Wine.
     wchar_t wide[512] = L"";
-    SendMessageW(Item(id), CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(wide));
+    SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(wide));
     char text[512] = "";
     WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
     return text;
 }
 
-std::vector<std::string> ProgramDriver::ComboItems(int id) const {
+std::vector<std::string> ProgramDriver::ComboItems(int id) const { return ComboItems(Item(id)); }
+
+std::vector<std::string> ProgramDriver::ComboItems(HWND combo) {
     std::vector<std::string> items;
-    for (int i = 0; i < ComboCount(id); ++i) items.push_back(ComboItem(id, i));
+    const int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) items.push_back(ComboItem(combo, i));
     return items;
 }
 

@@ -46,6 +46,12 @@ public:
     std::vector<std::string> ComboItems(int id) const;
     bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != 0; }
 
+    // The same for the lists of the program's other windows, its dialogs.
+    static void SelectCombo(HWND dialog, int id, int index);
+    static int ComboSelection(HWND combo);
+    static std::string ComboItem(HWND combo, int index);
+    static std::vector<std::string> ComboItems(HWND combo);
+
     // The job list, read across the process boundary.
     int RowCount() const;
     std::string Cell(int row, int column) const;
