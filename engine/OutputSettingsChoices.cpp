@@ -13,31 +13,31 @@ enum class Source {
 
 using R = SettingsRecord;
 
-struct ListSpec {
+struct ListRule {
     Source source;
     int32_t R::*field;  // selects the entry; null for a single fixed entry
     bool editable;
 };
 
-constexpr ListSpec Fixed(Source source) { return {source, nullptr, false}; }
-constexpr ListSpec Editable(Source source, int32_t R::*field) { return {source, field, true}; }
+constexpr ListRule Fixed(Source source) { return {source, nullptr, false}; }
+constexpr ListRule Editable(Source source, int32_t R::*field) { return {source, field, true}; }
 // The disc formats' size and rate follow the TV mode; only the TV mode list changes them.
-constexpr ListSpec ByTvMode(Source source) { return {source, &R::tvMode, false}; }
+constexpr ListRule ByTvMode(Source source) { return {source, &R::tvMode, false}; }
 
-const ListSpec kNone = Fixed(Source::None);
-const ListSpec kDiscTvMode = Editable(Source::TvModes, &R::tvMode);
-const ListSpec kDiscSize = ByTvMode(Source::DiscSizes);
-const ListSpec kDiscRate = ByTvMode(Source::DiscFrameRates);
-const ListSpec kDiscAspect = Editable(Source::DiscAspects, &R::dvdAspectRatio);
-const ListSpec kMpegSize = Editable(Source::MpegSizes, &R::mpegResolution);
-const ListSpec kMpegRate = Editable(Source::MpegFrameRates, &R::mpegFrameRate);
-const ListSpec kMpegAspect = Editable(Source::MpegAspects, &R::mpegAspectRatio);
-const ListSpec kAviSize = Editable(Source::GeneralSizes, &R::aviResolution);
-const ListSpec kAviRate = Editable(Source::GeneralFrameRates, &R::aviFrameRate);
-const ListSpec kMp2 = Fixed(Source::Mp2Codec);
+const ListRule kNone = Fixed(Source::None);
+const ListRule kDiscTvMode = Editable(Source::TvModes, &R::tvMode);
+const ListRule kDiscSize = ByTvMode(Source::DiscSizes);
+const ListRule kDiscRate = ByTvMode(Source::DiscFrameRates);
+const ListRule kDiscAspect = Editable(Source::DiscAspects, &R::dvdAspectRatio);
+const ListRule kMpegSize = Editable(Source::MpegSizes, &R::mpegResolution);
+const ListRule kMpegRate = Editable(Source::MpegFrameRates, &R::mpegFrameRate);
+const ListRule kMpegAspect = Editable(Source::MpegAspects, &R::mpegAspectRatio);
+const ListRule kAviSize = Editable(Source::GeneralSizes, &R::aviResolution);
+const ListRule kAviRate = Editable(Source::GeneralFrameRates, &R::aviFrameRate);
+const ListRule kMp2 = Fixed(Source::Mp2Codec);
 
 // Per output format, in the order of ChoiceList after the quality list.
-const ListSpec kFormatLists[][6] = {
+const ListRule kFormatLists[][6] = {
     {Editable(Source::AviVideoCodecs, &R::aviVideoCodec), Editable(Source::Mp3Ac3Codecs, &R::aviAudioCodec), kNone,
      kAviSize, kAviRate, kNone},
     {Fixed(Source::Mpeg1Codec), kMp2, kNone, kMpegSize, kMpegRate, kMpegAspect},
@@ -55,7 +55,7 @@ const ListSpec kFormatLists[][6] = {
 };
 static_assert(sizeof kFormatLists / sizeof kFormatLists[0] == FormatAsf + 1, "one row per output format");
 
-ListSpec SpecFor(ChoiceList list, int32_t format) {
+ListRule RuleFor(ChoiceList list, int32_t format) {
     if (list == ChoiceList::Quality) return Editable(Source::FormatQualities, OutputFormats[format].quality);
     return kFormatLists[format][static_cast<int>(list) - 1];
 }
@@ -129,17 +129,17 @@ std::vector<std::string> EntriesOf(Source source, int32_t format) {
 ListChoices ChoicesFor(ChoiceList list, const SettingsRecord& s) {
     ListChoices choices;
     if (!OutputFormats.Has(s.outputFormat)) return choices;
-    const ListSpec spec = SpecFor(list, s.outputFormat);
-    choices.labels = EntriesOf(spec.source, s.outputFormat);
-    choices.selection = spec.field ? s.*spec.field : 0;
-    choices.enabled = spec.editable;
+    const ListRule rule = RuleFor(list, s.outputFormat);
+    choices.labels = EntriesOf(rule.source, s.outputFormat);
+    choices.selection = rule.field ? s.*rule.field : 0;
+    choices.enabled = rule.editable;
     return choices;
 }
 
 void StoreChoice(ChoiceList list, int32_t index, SettingsRecord& s) {
     if (!OutputFormats.Has(s.outputFormat)) return;
-    const ListSpec spec = SpecFor(list, s.outputFormat);
-    if (!spec.editable || index < 0) return;
-    if (static_cast<size_t>(index) >= EntriesOf(spec.source, s.outputFormat).size()) return;
-    s.*spec.field = index;
+    const ListRule rule = RuleFor(list, s.outputFormat);
+    if (!rule.editable || index < 0) return;
+    if (static_cast<size_t>(index) >= EntriesOf(rule.source, s.outputFormat).size()) return;
+    s.*rule.field = index;
 }

@@ -49,6 +49,8 @@ INT_PTR CDialog::DoModal() {
         return -1;
     }
     if (!m_endModal) {
+        // Templates place a dialog at their owner's corner; users expect it in the middle.
+        CenterOnParent();
         if (ownerWasEnabled) EnableWindow(owner, FALSE);
         ShowWindow(m_hWnd, SW_SHOW);
         RunModalLoop();

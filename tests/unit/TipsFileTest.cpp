@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -22,7 +23,11 @@ protected:
         return tip;
     }
 
-    std::string m_path = ::testing::TempDir() + "tarvel_tips_test.txt";
+    void TearDown() override { std::remove(m_path.c_str()); }
+
+    // A file of each test's own: the tests run side by side as processes.
+    std::string m_path = ::testing::TempDir() + "tarvel_tips_" +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
     TipsFile m_tips;
 };
 

@@ -49,8 +49,6 @@ bool COutputSettingsDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, L
 
 BOOL COutputSettingsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    // The template would put it at the main window's corner, over its buttons.
-    CenterOnParent();
     m_working = ConversionSettings;
 
     for (const OutputFormatInfo& format : OutputFormats)

@@ -44,10 +44,19 @@ TEST(AboutBox, ProductLineShowsTheVersionOfVersionIni) {
     }
 }
 
+// The system menu, opened from the keyboard as Alt+Space does: its last
+// item opens the About box.
 TEST(AboutBox, SystemMenuItemOpensIt) {
     ProgramDriver driver;
     ASSERT_TRUE(driver.Start());
-    PostMessageA(driver.Main(), WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+    PostMessageA(driver.Main(), WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        menu = FindWindowA("#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+    }));
+    PostMessageA(menu, WM_KEYDOWN, VK_END, 0);
+    PostMessageA(menu, WM_CHAR, '\r', 0);
     HWND about = driver.WaitForWindowWithText("About Tarvel Video Converter");
     ASSERT_NE(about, nullptr);
     EXPECT_FALSE(IsWindowEnabled(driver.Main())) << "the About box is modal";
