@@ -100,7 +100,9 @@ void CLinkStatic::FitToText() {
     RECT window, client;
     GetWindowRect(m_hWnd, &window);
     GetClientRect(m_hWnd, &client);
-    const int width = extent.cx + (window.right - window.left) - client.right;
+    // A little room beyond the measured text: drawn to its exact width, the
+    // last letter's overhang is cut off.
+    const int width = extent.cx + 2 + (window.right - window.left) - client.right;
     const int height = extent.cy + (window.bottom - window.top) - client.bottom;
     HWND parent = GetParent(m_hWnd);
     MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&window), 2);

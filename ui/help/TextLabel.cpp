@@ -18,6 +18,10 @@ CTextLabel::~CTextLabel() {
     DeleteObject(m_background);
 }
 
+// The control draws with the font it was given; selecting ours only while
+// it asks for colours is not enough on every platform.
+void CTextLabel::PreSubclassWindow() { SendMessageA(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE); }
+
 bool CTextLabel::OnReflect(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
     if (message != WM_CTLCOLORSTATIC) return false;
     HDC dc = reinterpret_cast<HDC>(wParam);

@@ -9,6 +9,7 @@ public:
     ~CTextLabel() override;
 
     bool OnReflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void PreSubclassWindow() override;
 
 private:
     HFONT m_font;
