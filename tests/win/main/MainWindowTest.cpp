@@ -1,4 +1,7 @@
 // The main window driven through its controls, with the scripted fake encoder.
+#include <windows.h>
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include "ConversionSettings.h"
@@ -256,6 +259,38 @@ TEST_F(MainWindow, ContextMenuOffersTheListCommands) {
     EXPECT_EQ(program.Cell(0, 1), inputs[0]);
     EXPECT_EQ(program.Cell(0, 0), "          1");
     EXPECT_EQ(program.Close(), 0u);
+}
+
+// The folder browser: cancelling changes nothing; a chosen folder comes back
+// with a backslash at its end.
+TEST_F(MainWindow, ChangeTakesTheChosenFolder) {
+    StartProgram();
+    program.Click(IDC_BUTTON_CHANGE);
+    HWND browser = program.WaitForWindowWithChildText("Select a temporary folder");
+    ASSERT_NE(browser, nullptr);
+    PostMessageA(browser, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(browser); }));
+    EXPECT_EQ(program.Text(program.Item(IDC_EDIT_FOLDER)), "C:\\output video\\");
+
+    program.Click(IDC_BUTTON_CHANGE);
+    browser = program.WaitForWindowWithChildText("Select a temporary folder");
+    ASSERT_NE(browser, nullptr);
+    HWND tree = FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
+    ASSERT_NE(tree, nullptr);
+    // The top of the tree is the desktop, a folder of the file system.
+    const LPARAM root = SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, root);
+    PostMessageA(browser, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(browser); }));
+    const std::string folder = program.Text(program.Item(IDC_EDIT_FOLDER));
+    EXPECT_NE(folder, "C:\\output video\\");
+    EXPECT_EQ(folder.back(), '\\') << folder;
+    EXPECT_EQ(GetFileAttributesA(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY, static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    ASSERT_EQ(program.Close(), 0u);
+    char saved[256] = "";
+    GetPrivateProfileStringA("Destinate", "Temporary folder", "", saved, sizeof saved,
+                             program.Folder().File("option.ini").c_str());
+    EXPECT_EQ(folder, saved);
 }
 
 TEST_F(MainWindow, ConvertRefusesAnEmptyListAndAnUnusableFolder) {

@@ -222,6 +222,35 @@ HWND ProgramDriver::WaitForWindowWithText(const std::string& text, DWORD timeout
     return nullptr;
 }
 
+namespace {
+
+struct ChildTextSearch {
+    const ProgramDriver* driver;
+    const std::string* text;
+    bool found;
+};
+
+BOOL CALLBACK MatchChildText(HWND child, LPARAM param) {
+    auto* search = reinterpret_cast<ChildTextSearch*>(param);
+    search->found = search->driver->Text(child).find(*search->text) != std::string::npos;
+    return !search->found;
+}
+
+}  // namespace
+
+HWND ProgramDriver::WaitForWindowWithChildText(const std::string& text, DWORD timeoutMs) const {
+    HWND match = nullptr;
+    WaitUntil([&] {
+        for (HWND hwnd : VisibleWindows(m_process.dwProcessId)) {
+            ChildTextSearch search{this, &text, false};
+            if (hwnd != m_main) EnumChildWindows(hwnd, MatchChildText, reinterpret_cast<LPARAM>(&search));
+            if (search.found) match = hwnd;
+        }
+        return match != nullptr;
+    }, timeoutMs);
+    return match;
+}
+
 std::string ProgramDriver::Answer(const std::string& text, int button, DWORD timeoutMs) const {
     HWND box = WaitForWindowWithText(text, timeoutMs);
     if (!box) return "";

@@ -65,6 +65,9 @@ public:
     // A top-level window of the program whose text (caption, or the
     // static text of a message box) contains `text`; null after the time-out.
     HWND WaitForWindowWithText(const std::string& text, DWORD timeoutMs = 20000) const;
+    // A window of the program, other than the main one, with a control
+    // whose text contains `text`.
+    HWND WaitForWindowWithChildText(const std::string& text, DWORD timeoutMs = 20000) const;
     // Waits for a message box with that text and presses `button` on it.
     // Gives the box's caption, or "" when no box came.
     std::string Answer(const std::string& text, int button, DWORD timeoutMs = 20000) const;
