@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "App.h"
 #include "EncoderProcess.h"
 #include "MediaStore.h"
 
@@ -33,7 +34,7 @@ bool UserConfirmsStop() {
 
 int HandleEncoderEvent(int e, double x) {
     if (e >= -4 && e <= -1) {
-        JobList.WriteProbeField(-e, e == -NotifyFrameRate ? x * 0.0000001 : x);
+        JobList.WriteProbeField(-e, -e == ProbeFrameRate ? x * 0.0000001 : x);
         return 0;
     }
     if (e != kProgressEvent) return 0;

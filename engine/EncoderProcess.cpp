@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "App.h"
 #include "EncoderCommand.h"
 #include "EncoderReport.h"
 #include "SettingsText.h"
@@ -16,15 +17,6 @@ void PumpOneMessage() {
     }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
-}
-
-std::string ApplicationName() {
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string name = FileNamePart(path);
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos) name.erase(dot);
-    return name;
 }
 
 namespace {

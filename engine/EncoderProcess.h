@@ -16,6 +16,3 @@ void PumpOneMessage();
 // the file) and the result is false.
 bool RunEncoder(const std::string& programFolder, const std::string& argumentText);
 
-// The executable's file name without its extension: the caption of the
-// program's untitled message boxes.
-std::string ApplicationName();

@@ -9,9 +9,11 @@ namespace {
 
 CApp* g_app = nullptr;
 
-std::string ModuleBaseName(HINSTANCE instance) {
+}  // namespace
+
+std::string ApplicationName() {
     char path[MAX_PATH] = "";
-    GetModuleFileNameA(instance, path, MAX_PATH);
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string name = path;
     const size_t slash = name.find_last_of("\\/");
     if (slash != std::string::npos) name.erase(0, slash + 1);
@@ -19,8 +21,6 @@ std::string ModuleBaseName(HINSTANCE instance) {
     if (dot != std::string::npos) name.erase(dot);
     return name;
 }
-
-}  // namespace
 
 CApp::CApp() { g_app = this; }
 
@@ -36,7 +36,7 @@ int CApp::ExitInstance() { return m_exitCode; }
 
 int CApp::Run(HINSTANCE instance) {
     m_instance = instance;
-    m_appName = ModuleBaseName(instance);
+    m_appName = ApplicationName();
     m_profileName = m_appName + ".ini";
     if (InitInstance()) {
         MSG msg;

@@ -38,6 +38,10 @@ protected:
 
 CApp* GetApp();
 
+// The executable's file name without its extension: the caption of the
+// program's untitled message boxes.
+std::string ApplicationName();
+
 // A string of the program's string table; "" when it has none.
 std::string LoadAppString(UINT id);
 

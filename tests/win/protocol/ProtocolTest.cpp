@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "App.h"
 #include "EncoderCommand.h"
 #include "EncoderNotify.h"
 #include "EncoderProcess.h"
