@@ -50,11 +50,8 @@ TEST(AboutBox, SystemMenuItemOpensIt) {
     ProgramDriver driver;
     ASSERT_TRUE(driver.Start());
     PostMessageA(driver.Main(), WM_SYSCOMMAND, SC_KEYMENU, ' ');
-    HWND menu = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        menu = FindWindowA("#32768", nullptr);
-        return menu && IsWindowVisible(menu);
-    }));
+    HWND menu = driver.WaitForPopupMenu();
+    ASSERT_NE(menu, nullptr);
     PostMessageA(menu, WM_KEYDOWN, VK_END, 0);
     PostMessageA(menu, WM_CHAR, '\r', 0);
     HWND about = driver.WaitForWindowWithText("About Tarvel Video Converter");

@@ -211,16 +211,6 @@ TEST_F(MainWindow, RemoveAndReorder) {
     EXPECT_EQ(program.Close(), 0u);
 }
 
-// The popup "Edit" menu of the list, once it shows; null when it does not.
-HWND WaitForPopupMenu() {
-    HWND menu = nullptr;
-    WaitUntil([&] {
-        menu = FindWindowA("#32768", nullptr);
-        return menu && IsWindowVisible(menu);
-    });
-    return menu && IsWindowVisible(menu) ? menu : nullptr;
-}
-
 void ChooseMenuItem(HWND menu, int position) {
     for (int i = 0; i <= position; ++i) PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageA(menu, WM_CHAR, '\r', 0);
@@ -235,7 +225,7 @@ TEST_F(MainWindow, ContextMenuOffersTheListCommands) {
 
     // On empty space below the rows: "Add video files to list".
     program.RightClickList({100, 200});
-    HWND menu = WaitForPopupMenu();
+    HWND menu = program.WaitForPopupMenu();
     ASSERT_NE(menu, nullptr);
     ChooseMenuItem(menu, 0);
     HWND open = program.WaitForWindowWithText("Import video files");
@@ -245,14 +235,14 @@ TEST_F(MainWindow, ContextMenuOffersTheListCommands) {
 
     // On the second row, which the click selects: "Move up", then "Remove".
     program.RightClickList(program.RowPoint(1));
-    menu = WaitForPopupMenu();
+    menu = program.WaitForPopupMenu();
     ASSERT_NE(menu, nullptr);
     ChooseMenuItem(menu, 2);
     ASSERT_TRUE(WaitUntil([&] { return program.Cell(0, 1) == inputs[1]; }));
     EXPECT_EQ(program.SelectedRow(), 0);
 
     program.RightClickList(program.RowPoint(0));
-    menu = WaitForPopupMenu();
+    menu = program.WaitForPopupMenu();
     ASSERT_NE(menu, nullptr);
     ChooseMenuItem(menu, 1);
     ASSERT_TRUE(WaitForRows(1));

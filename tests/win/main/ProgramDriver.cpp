@@ -251,6 +251,15 @@ HWND ProgramDriver::WaitForWindowWithChildText(const std::string& text, DWORD ti
     return match;
 }
 
+HWND ProgramDriver::WaitForPopupMenu(DWORD timeoutMs) const {
+    HWND menu = nullptr;
+    const bool shown = WaitUntil([&] {
+        menu = FindWindowA("#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+    }, timeoutMs);
+    return shown ? menu : nullptr;
+}
+
 std::string ProgramDriver::Answer(const std::string& text, int button, DWORD timeoutMs) const {
     HWND box = WaitForWindowWithText(text, timeoutMs);
     if (!box) return "";

@@ -65,6 +65,8 @@ public:
     // A top-level window of the program whose text (caption, or the
     // static text of a message box) contains `text`; null after the time-out.
     HWND WaitForWindowWithText(const std::string& text, DWORD timeoutMs = 20000) const;
+    // A popup menu, once one shows; null when none does.
+    HWND WaitForPopupMenu(DWORD timeoutMs = 20000) const;
     // A window of the program, other than the main one, with a control
     // whose text contains `text`.
     HWND WaitForWindowWithChildText(const std::string& text, DWORD timeoutMs = 20000) const;
