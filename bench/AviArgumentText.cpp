@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "EncoderCommand.h"
-#include "MediaStore.h"
+#include "ArgumentText.h"
+#include "JobListStore.h"
 
 int main(int argc, char** argv) {
     if (argc != 6) {
@@ -17,9 +17,6 @@ int main(int argc, char** argv) {
     source.frameRate = std::atof(argv[5]);
     const SettingsRecord settings;
     EncodeTargets targets;
-    const LetterboxExcess excess = ComputeLetterboxPadding(settings, source, targets);
-    PrepareEncodeTargets(settings, source, targets);
-    std::puts(EncoderArgumentText(settings, targets, argv[1], argv[2], excess.horizontal, excess.vertical,
-                                  ModeConvert, 0).c_str());
+    std::puts(ArgumentTextForRun(settings, source, argv[1], argv[2], ModeConvert, 0, targets).c_str());
     return 0;
 }

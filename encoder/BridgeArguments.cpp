@@ -129,11 +129,11 @@ ParsedRequest ParseRequest(const std::vector<std::string>& arguments) {
         parsed.error = "the second argument must be -o";
         return parsed;
     }
-    r.mode = mode == "1" ? BridgeMode::Probe : BridgeMode::Convert;
+    r.mode = mode == "1" ? ModeProbe : ModeConvert;
     r.input = arguments[0];
     r.output = arguments[2];
     r.options.assign(arguments.begin() + 3, arguments.end() - 2);
-    if (r.input.empty() || (r.mode == BridgeMode::Convert && r.output.empty())) {
+    if (r.input.empty() || (r.mode == ModeConvert && r.output.empty())) {
         parsed.error = "empty file name";
         return parsed;
     }

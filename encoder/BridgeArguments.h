@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "EncoderProtocol.h"
+
 namespace tarvelenc {
 
 // The arguments of a Windows command line by the rules of the C runtime
@@ -19,13 +21,11 @@ std::vector<std::string> SplitArguments(const std::string& text);
 std::string QuoteArgument(const std::string& argument);
 std::string JoinArguments(const std::vector<std::string>& arguments);
 
-enum class BridgeMode { Convert = 0, Probe = 1 };
-
 struct BridgeRequest {
     std::string input;
     std::string output;
     std::vector<std::string> options;  // between the paths and the mode
-    BridgeMode mode = BridgeMode::Convert;
+    EncoderMode mode = ModeConvert;
     int32_t window = 0;
 };
 

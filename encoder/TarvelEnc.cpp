@@ -1,15 +1,14 @@
 // tarvelenc.exe: probes or converts one file for the converter, with FFmpeg,
 // and reports to the converter's window.
 //
-// Exit status: 0 done, 1 the tool failed or the input is unreadable,
-// 2 a bad argument text, 3 the output would replace the input, 4 stopped.
+// Its exit status is one of EncoderExitStatus.
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
 
 #include "BridgeArguments.h"
-#include "EncoderReport.h"
+#include "EncoderProtocol.h"
 #include "FfmpegTranslation.h"
 #include "ToolRunner.h"
 
@@ -54,24 +53,24 @@ int Probe(ToolRunner& runner, HWND window, const std::string& input) {
         values = ProbeValues();
     }
     ReportProbe(window, values);
-    return values.Valid() ? 0 : 1;
+    return values.Valid() ? ExitDone : ExitUnreadable;
 }
 
 int Convert(ToolRunner& runner, HWND window, const BridgeRequest& request) {
     const std::string input = FullPath(request.input), output = FullPath(request.output);
     if (SamePath(input, output)) {
         std::fprintf(stderr, "tarvelenc: the output would replace the input %s\n", input.c_str());
-        return 3;
+        return ExitWouldReplaceInput;
     }
     if (!IsFile(input)) {
         std::fprintf(stderr, "tarvelenc: no such file %s\n", input.c_str());
-        return 1;
+        return ExitUnreadable;
     }
     const Translation t =
         TranslateToFfmpeg(request.options, runner.ToolPath(input), runner.ToolPath(output), runner.ProgressTarget());
     if (!t.ok) {
         std::fprintf(stderr, "tarvelenc: %s\n", t.error.c_str());
-        return 2;
+        return ExitBadRequest;
     }
     ProgressReader progress;
     const RunResult run = runner.Convert(t.arguments, [&](const char* data, size_t size) {
@@ -79,12 +78,12 @@ int Convert(ToolRunner& runner, HWND window, const BridgeRequest& request) {
         int32_t seconds = 0;
         return !progress.TakeChange(seconds) || Report(window, NotifyProgress, seconds) != 1;
     });
-    if (run.outcome == RunResult::Stopped) return 4;
+    if (run.outcome == RunResult::Stopped) return ExitStopped;
     if (!run.Succeeded()) {
         std::fprintf(stderr, "tarvelenc: ffmpeg failed (%d)\n", run.exitCode);
-        return 1;
+        return ExitUnreadable;
     }
-    return 0;
+    return ExitDone;
 }
 
 }  // namespace
@@ -100,9 +99,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         // A probe must still be refused, or the converter keeps stale values.
         if (parsed.hasWindow && arguments.size() >= 2 && arguments[arguments.size() - 2] == "1")
             ReportProbe(window, ProbeValues());
-        return 2;
+        return ExitBadRequest;
     }
     const std::unique_ptr<ToolRunner> runner = MakeToolRunner();
-    if (parsed.request.mode == BridgeMode::Probe) return Probe(*runner, window, FullPath(parsed.request.input));
+    if (parsed.request.mode == ModeProbe) return Probe(*runner, window, FullPath(parsed.request.input));
     return Convert(*runner, window, parsed.request);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "PathText.h"
 #include "Window.h"
 
 namespace {
@@ -14,12 +15,7 @@ CApp* g_app = nullptr;
 std::string ApplicationName() {
     char path[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string name = path;
-    const size_t slash = name.find_last_of("\\/");
-    if (slash != std::string::npos) name.erase(0, slash + 1);
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos) name.erase(dot);
-    return name;
+    return WithoutExtension(FileNamePart(path));
 }
 
 CApp::CApp() { g_app = this; }
@@ -74,11 +70,12 @@ std::string LoadAppString(UINT id) {
     return text;
 }
 
-int AppMessageBox(const char* text, UINT type) {
+int AppMessageBox(const char* text, UINT type, const char* caption) {
     CApp* app = GetApp();
     HWND owner = GetActiveWindow();
     if (!owner && app && app->m_mainWindow) owner = app->m_mainWindow->m_hWnd;
-    return MessageBoxA(owner, text, app ? app->m_appName.c_str() : nullptr, type);
+    const std::string name = caption ? caption : app ? app->m_appName : ApplicationName();
+    return MessageBoxA(owner, text, name.c_str(), type);
 }
 
 int AppMessageBox(const char* format, const std::string& value, UINT type) {

@@ -45,8 +45,9 @@ std::string ApplicationName();
 // A string of the program's string table; "" when it has none.
 std::string LoadAppString(UINT id);
 
-// A message box whose caption is the application's name.
-int AppMessageBox(const char* text, UINT type = MB_OK);
+// Every message box of the program: owned by the active window (or the main
+// window), captioned with the application's name unless a caption is given.
+int AppMessageBox(const char* text, UINT type = MB_OK, const char* caption = nullptr);
 // The same, with `value` in place of the %s of `format`.
 int AppMessageBox(const char* format, const std::string& value, UINT type = MB_OK);
 

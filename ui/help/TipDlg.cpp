@@ -1,6 +1,7 @@
 #include "TipDlg.h"
 
 #include "App.h"
+#include "ProgramFolder.h"
 #include "resource.h"
 
 namespace {
@@ -28,11 +29,8 @@ const MessageEntry<CTipDlg> CTipDlg::kMessages[] = {
 };
 
 std::string CTipDlg::DefaultTipsPath() {
-    char path[MAX_PATH + 1] = "";
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    folder.erase(folder.find_last_of('\\') + 1);
-    return folder + "tips.txt";
+    char folder[kPathBufferSize];
+    return GetProgramFolder(folder) ? JoinPath(folder, "tips.txt") : std::string();
 }
 
 CTipDlg::CTipDlg(CWindow* parent, const std::string& tipsPath) : CDialog(IDD_TIP, parent) {

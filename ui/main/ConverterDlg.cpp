@@ -10,11 +10,13 @@
 #include "App.h"
 #include "EncoderNotify.h"
 #include "EncoderProcess.h"
+#include "ArgumentText.h"
 #include "HelpLaunch.h"
 #include "LinkText.h"
-#include "MediaStore.h"
+#include "JobListStore.h"
 #include "OutputSettingsDlg.h"
 #include "ProgressDlg.h"
+#include "ProgramFolder.h"
 #include "SettingsFile.h"
 #include "Skin.h"
 #include "TipDlg.h"
@@ -107,7 +109,7 @@ CConverterDlg::~CConverterDlg() {
 
 void CConverterDlg::LoadSettings() {
     char folder[kPathBufferSize];
-    m_knowsProgramFolder = GetProgramFolder(folder) == 0;
+    m_knowsProgramFolder = GetProgramFolder(folder);
     m_programFolder = folder;
     // Without its own folder the program must not read or write another one's files.
     if (m_knowsProgramFolder) ::LoadSettings(m_programFolder, ConversionSettings, m_outputFolder);
@@ -320,14 +322,12 @@ void CConverterDlg::OnOutputSettings() {
     UpdateAspectCombo();
 }
 
-int CConverterDlg::BuildEncoderCommand(const std::string& input, const std::string& output,
-                                       int32_t horizontalExcess, int32_t verticalExcess, int32_t mode) {
-    PrepareEncodeTargets(ConversionSettings, CurrentSource(), m_targets);
+bool CConverterDlg::BuildEncoderCommand(const std::string& input, const std::string& output, EncoderMode mode) {
     const int32_t window = static_cast<int32_t>(reinterpret_cast<intptr_t>(m_hWnd));
-    const std::string text = EncoderArgumentText(ConversionSettings, m_targets, input, output, horizontalExcess,
-                                                 verticalExcess, mode, window);
+    const std::string text =
+        ArgumentTextForRun(ConversionSettings, CurrentSource(), input, output, mode, window, m_targets);
     m_busy = true;
     const bool ran = RunEncoder(m_programFolder, text);
     m_busy = false;
-    return ran ? 0 : -1;
+    return ran;
 }

@@ -7,9 +7,10 @@
 
 #include "ConversionSettings.h"
 #include "Dialog.h"
-#include "EncoderCommand.h"
+#include "EncoderProtocol.h"
 #include "ImageButton.h"
 #include "MessageMap.h"
+#include "OutputName.h"
 
 class CProgressDlg;
 
@@ -18,10 +19,10 @@ public:
     explicit CConverterDlg(CWindow* parent = nullptr);
     ~CConverterDlg() override;
 
-    // Builds the argument text for one encoder run, starts the encoder and
-    // waits for it. 0 when the encoder ran, -1 when it could not start.
-    int BuildEncoderCommand(const std::string& input, const std::string& output, int32_t horizontalExcess,
-                            int32_t verticalExcess, int32_t mode);
+    // Builds the argument text for one encoder run on the current row's
+    // media information, starts the encoder and waits for it. False when the
+    // encoder could not be started.
+    bool BuildEncoderCommand(const std::string& input, const std::string& output, EncoderMode mode);
     OutputPathResult MakeOutputPath(const std::string& input) const;
 
     void LoadSettings();

@@ -10,8 +10,8 @@
 #include "ConverterDlg.h"
 #include "EncoderReport.h"
 #include "JobListText.h"
-#include "MediaStore.h"
-#include "SettingsText.h"
+#include "JobListStore.h"
+#include "PathText.h"
 #include "Skin.h"
 #include "resource.h"
 
@@ -165,7 +165,7 @@ void CConverterDlg::OnAddFiles() {
         }
         const OutputPathResult output = MakeOutputPath(path);
         ProbeFailed = 0;
-        if (BuildEncoderCommand(path, output.path, 0, 0, ModeProbe) != 0) encoderMissing = true;
+        if (!BuildEncoderCommand(path, output.path, ModeProbe)) encoderMissing = true;
         if (ProbeFailed)
             failed.push_back(path);
         else
@@ -219,7 +219,7 @@ void CConverterDlg::MoveSelection(int step) {
     if (m_busy || JobList.RowCount < 2) return;
     const int s = SelectedRow();
     if (s < 0) {
-        MessageBoxA(m_hWnd, "No item was selected!", "Warning", MB_OK);
+        AppMessageBox("No item was selected!", MB_OK, "Warning");
         return;
     }
     const int target = s + step;

@@ -1,5 +1,4 @@
-// The image button in a real dialog of this process, and the framework's
-// command-line parse.
+// The image button in a real dialog of this process.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -173,25 +172,6 @@ TEST_F(ImageButtonInDialog, CarriesItsOwnToolTip) {
     tool.lpszText = text;
     SendMessageA(search.found, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
     EXPECT_STREQ(text, "Add video files to the list");
-}
-
-TEST(CommandLine, OnlyTheAutomationSwitchesHideTheStartupTip) {
-    const struct { const char* line; bool showSplash; } cases[] = {
-        {"\"C:\\Program Files\\Tarvel\\TarvelVideoConverter.exe\"", true},
-        {"TarvelVideoConverter.exe C:\\v\\clip.avi", true},
-        {"TarvelVideoConverter.exe /Embedding", false},
-        {"TarvelVideoConverter.exe -embedding", false},
-        {"TarvelVideoConverter.exe /Automation", false},
-        {"TarvelVideoConverter.exe /EmbeddingX", true},
-        {"TarvelVideoConverter.exe \"/Embedding in quotes\"", true},
-        {"", true},
-    };
-    for (const auto& c : cases) {
-        CommandLineInfo info;
-        info.showSplash = !c.showSplash;
-        ParseCommandLine(info, c.line);
-        EXPECT_EQ(info.showSplash, c.showSplash) << c.line;
-    }
 }
 
 }  // namespace

@@ -12,9 +12,10 @@
 #include <memory>
 #include <sstream>
 
-#include "EncoderCommand.h"
+#include "ArgumentText.h"
+#include "OutputName.h"
 #include "EncoderReport.h"
-#include "MediaStore.h"
+#include "JobListStore.h"
 #include "TestSupport.h"
 #include "HostTools.h"
 #include "ToolRunner.h"
@@ -141,16 +142,13 @@ protected:
     static std::string ConvertText(const SettingsRecord& s, const MediaInfo& source, const std::string& input,
                                    const std::string& output) {
         EncodeTargets t;
-        const LetterboxExcess e = ComputeLetterboxPadding(s, source, t);
-        PrepareEncodeTargets(s, source, t);
-        return EncoderArgumentText(s, t, input, output, e.horizontal, e.vertical, ModeConvert, WindowNumber());
+        return ArgumentTextForRun(s, source, input, output, ModeConvert, WindowNumber(), t);
     }
 
     static std::string ProbeText(const std::string& input) {
         SettingsRecord s;
         EncodeTargets t;
-        PrepareEncodeTargets(s, MediaInfo(), t);
-        return EncoderArgumentText(s, t, input, input + ".avi", 0, 0, ModeProbe, WindowNumber());
+        return ArgumentTextForRun(s, MediaInfo(), input, input + ".avi", ModeProbe, WindowNumber(), t);
     }
 
     static MediaInfo Source(int32_t width, int32_t height) {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "ConversionSettings.h"
-#include "EncoderCommand.h"
-#include "MediaStore.h"
+#include "ArgumentText.h"
+#include "JobListStore.h"
 #include "ProgramDriver.h"
 #include "resource.h"
 
@@ -341,10 +341,7 @@ TEST_F(BatchFixture, ConvertsEveryRowIntoANewTwoLevelFolder) {
         source.height = sizes[i][1];
         source.frameRate = 25.0;
         EncodeTargets t;
-        const LetterboxExcess e = ComputeLetterboxPadding(s, source, t);
-        PrepareEncodeTargets(s, source, t);
-        const std::string expected =
-            EncoderArgumentText(s, t, inputs[i], out + outputs[i], e.horizontal, e.vertical, ModeConvert, 0);
+        const std::string expected = ArgumentTextForRun(s, source, inputs[i], out + outputs[i], ModeConvert, 0, t);
         const std::string head = expected.substr(0, expected.size() - 2);  // the window handle differs
         EXPECT_NE(converts[i].find(head + " " + window), std::string::npos) << converts[i] << "\n" << head;
         EXPECT_EQ(ReadWholeFile(out + outputs[i]), "fake output\n") << outputs[i];
@@ -352,7 +349,20 @@ TEST_F(BatchFixture, ConvertsEveryRowIntoANewTwoLevelFolder) {
     EXPECT_EQ(program.Close(), 0u);
 }
 
-TEST_F(BatchFixture, CancelConfirmedStopsDuringTheSecondFile) {
+// Cancel during the second file asks first: Yes stops there and removes the
+// unfinished output; No goes on to the end.
+struct CancelCase {
+    const char* name;
+    int answer;
+    bool stops;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
+struct CancelDuringTheSecondFile : BatchFixture, ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelDuringTheSecondFile, AsksAndFollowsTheAnswer) {
+    const CancelCase& c = GetParam();
     AddThree("[two.mov]\ndelay 200\nreport 6 1\nreport 6 2\nreport 6 3\nreport 6 4\nreport 6 5\nreport 6 6\n");
     const std::string out = program.Folder().File("out\\");
     SetFolderText(out);
@@ -362,35 +372,29 @@ TEST_F(BatchFixture, CancelConfirmedStopsDuringTheSecondFile) {
     HWND progress = program.WaitForWindowWithText("Tarvel Video Converter");
     ASSERT_NE(progress, nullptr);
     PostMessageA(GetDlgItem(progress, IDC_BUTTON_CANCEL_PROCESSING), BM_CLICK, 0, 0);
-    EXPECT_FALSE(program.Answer("Do you really want to stop?", IDYES).empty());
+    EXPECT_FALSE(program.Answer("Do you really want to stop?", c.answer).empty());
 
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
-    EXPECT_FALSE(IsWindowVisible(progress));
-    EXPECT_EQ(ReadWholeFile(out + "one.avi"), "fake output\n");
-    EXPECT_EQ(GetFileAttributesA((out + "two.avi").c_str()), INVALID_FILE_ATTRIBUTES);
-    Sleep(500);
-    EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), 2u);
-    EXPECT_TRUE(program.OpenBoxTexts().empty());
-    const auto replies = program.Folder().Replies();
-    EXPECT_NE(std::find(replies.begin(), replies.end(), "stopped"), replies.end());
+    if (c.stops) {
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
+        EXPECT_FALSE(IsWindowVisible(progress));
+        EXPECT_EQ(ReadWholeFile(out + "one.avi"), "fake output\n");
+        EXPECT_EQ(GetFileAttributesA((out + "two.avi").c_str()), INVALID_FILE_ATTRIBUTES);
+        Sleep(500);
+        EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), 2u);
+        EXPECT_TRUE(program.OpenBoxTexts().empty());
+        const auto replies = program.Folder().Replies();
+        EXPECT_NE(std::find(replies.begin(), replies.end(), "stopped"), replies.end());
+    } else {
+        EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDOK, 60000).empty());
+        for (const char* name : {"one.avi", "two.avi", "three.avi"})
+            EXPECT_EQ(ReadWholeFile(out + name), "fake output\n") << name;
+    }
     EXPECT_EQ(program.Close(), 0u);
 }
 
-TEST_F(BatchFixture, CancelDeclinedGoesOnToTheEnd) {
-    AddThree("[two.mov]\ndelay 200\nreport 6 1\nreport 6 2\nreport 6 3\nreport 6 4\nreport 6 5\n");
-    const std::string out = program.Folder().File("out\\");
-    SetFolderText(out);
-    program.Click(IDC_BUTTON_CONVERT);
-    ASSERT_TRUE(WaitUntil([&] { return Filter(program.Folder().Runs(), true).size() == 2; }));
-    HWND progress = program.WaitForWindowWithText("Tarvel Video Converter");
-    ASSERT_NE(progress, nullptr);
-    PostMessageA(GetDlgItem(progress, IDC_BUTTON_CANCEL_PROCESSING), BM_CLICK, 0, 0);
-    EXPECT_FALSE(program.Answer("Do you really want to stop?", IDNO).empty());
-    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDOK, 60000).empty());
-    for (const char* name : {"one.avi", "two.avi", "three.avi"})
-        EXPECT_EQ(ReadWholeFile(out + name), "fake output\n") << name;
-    EXPECT_EQ(program.Close(), 0u);
-}
+INSTANTIATE_TEST_SUITE_P(Answers, CancelDuringTheSecondFile,
+                         ::testing::Values(CancelCase{"Yes", IDYES, true}, CancelCase{"No", IDNO, false}),
+                         [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
 
 // Converting into the inputs' own folder must never touch an input, even
 // one named like another input's output.

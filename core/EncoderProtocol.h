@@ -1,0 +1,35 @@
+// What the converter and its encoder program tarvelenc.exe say to each
+// other: the argument text's mode, the reports the encoder sends to the
+// converter's window, and the encoder's exit status. Both sides and the test
+// encoder take every number from here.
+#pragma once
+
+#include <cstdint>
+
+// The encoder sends this message number to the window whose handle ends its
+// argument text; wParam is the code, lParam the signed 32-bit value. The
+// reply to a progress report is 1 when the encoder must stop.
+constexpr unsigned WM_ENCODER_NOTIFY = 0x720;
+
+enum EncoderNotifyCode : uint32_t {
+    NotifyDuration = 1,   // whole seconds
+    NotifyWidth = 2,      // pixels
+    NotifyHeight = 3,     // pixels
+    NotifyFrameRate = 4,  // frames per second in units of kFrameRateUnit
+    NotifyIgnored = 5,
+    NotifyProgress = 6,   // whole seconds into the file
+};
+
+// The probe's frame rate travels as an integer: fps / kFrameRateUnit.
+constexpr double kFrameRateUnit = 0.0000001;
+
+// The next-to-last number of the argument text.
+enum EncoderMode : int32_t { ModeConvert = 0, ModeProbe = 1 };
+
+enum EncoderExitStatus : int32_t {
+    ExitDone = 0,
+    ExitUnreadable = 1,        // the input could not be read or the tool failed
+    ExitBadRequest = 2,        // the argument text could not be understood
+    ExitWouldReplaceInput = 3,
+    ExitStopped = 4,           // the converter asked to stop
+};

@@ -1,0 +1,48 @@
+// The encoder's reports: what each one means, and the progress text that a
+// position report turns into. Plain numbers only; the window side lives in
+// EncoderNotify.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "EncoderProtocol.h"
+
+// Events of HandleEncoderEvent: -1 to -4 store probe values, 1 is progress.
+constexpr int32_t kProgressEvent = 1;
+
+// Set by a probe report with an invalid value; cleared before each probe.
+extern int ProbeFailed;
+// Set by the progress window's Cancel; the next progress report asks.
+extern int StopRequested;
+// Progress reports modulo 100.
+extern int NotifyCounter;
+// The last position shown; never reset, so a batch that starts where the
+// previous one ended does not show its first report.
+extern double LastProgressValue;
+extern uint32_t BatchStartTick;  // ms
+extern double DoneSeconds;       // durations of this batch's finished files
+
+struct ReportAction {
+    enum Kind { Ignore, FailProbe, Event } kind = Ignore;
+    int32_t event = 0;
+    double value = 0.0;
+};
+
+// What OnEncoderNotify does with a report.
+ReportAction ClassifyReport(uint64_t code, int32_t value);
+
+// "%02d:%02d:%02d" in one shared buffer that the next call overwrites.
+const char* FormatHms(uint32_t seconds);
+
+struct ProgressView {
+    int32_t perMille = 0;
+    std::string text;
+};
+
+// The status line and bar position for a report of x seconds into the
+// current file, or nothing when the report shows nothing (a repeat of
+// lastShown, which it updates, or a position outside the batch).
+std::optional<ProgressView> ProgressForReport(double x, double& lastShown, double doneSeconds,
+                                              double totalSeconds, uint32_t elapsedMs);

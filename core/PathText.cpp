@@ -1,0 +1,43 @@
+#include "PathText.h"
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+size_t FileNameStart(const std::string& path) {
+    for (size_t i = path.size(); i > 0; --i)
+        if (IsSeparator(path[i - 1])) return i;
+    return 0;
+}
+
+std::string FolderOf(const std::string& path) { return path.substr(0, FileNameStart(path)); }
+
+std::string FileNamePart(const std::string& path) { return path.substr(FileNameStart(path)); }
+
+std::string ExtensionOf(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+std::string WithoutExtension(const std::string& name) { return name.substr(0, name.rfind('.')); }
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return ".\\" + name;
+    return IsSeparator(folder.back()) ? folder + name : folder + "\\" + name;
+}
+
+std::string ProgramPathOf(const char* commandLine) {
+    if (!commandLine) return std::string();
+    const char* p = commandLine;
+    while (*p == ' ' || *p == '\t') ++p;
+    if (*p == '"') {
+        const char* start = ++p;
+        while (*p && *p != '"') ++p;
+        return std::string(start, p);
+    }
+    const char* start = p;
+    while (*p && *p != ' ' && *p != '\t') ++p;
+    return std::string(start, p);
+}

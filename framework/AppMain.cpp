@@ -1,6 +1,0 @@
-#include "App.h"
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    CApp* app = GetApp();
-    return app ? app->Run(instance) : 1;
-}

@@ -1,0 +1,38 @@
+#include "FolderPath.h"
+
+#include <windows.h>
+
+#include "PathText.h"
+
+namespace {
+
+bool IsDirectory(const std::string& path) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool Enter(const std::string& path) { return SetCurrentDirectoryA(path.c_str()) != 0; }
+
+}  // namespace
+
+bool CreateFolderPath(std::string path) {
+    if (!path.empty() && path.back() == '\\') path.pop_back();
+    // "D:" alone would be the drive's current directory, not its root.
+    const std::string place = path.size() == 2 && path[1] == ':' ? path + "\\" : path;
+    if (path.empty()) return false;
+    if (IsDirectory(place) && Enter(place)) return true;
+    if (Enter(place)) return true;
+
+    const size_t start = FileNameStart(path);
+    if (start <= 1) return false;
+    const std::string parent = path.substr(0, start - 1), name = path.substr(start);
+    if (parent.back() == ':') {
+        // A drive and one folder, as in C:\name.
+        return CreateDirectoryA(path.c_str(), nullptr) && Enter(path);
+    }
+    if (!CreateFolderPath(parent)) return false;
+    return CreateDirectoryA(name.c_str(), nullptr) && Enter(name);
+}

@@ -1,0 +1,8 @@
+// Creating the output folder with its missing parents.
+#pragma once
+
+#include <string>
+
+// True when the folder exists or was made, which also makes it the current
+// directory; false when it cannot be made.
+bool CreateFolderPath(std::string path);

@@ -1,0 +1,257 @@
+#include "FfmpegTranslation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "BridgeArguments.h"
+#include "ArgumentText.h"
+#include "JobListStore.h"
+
+namespace {
+
+using tarvelenc::ParseProbeOutput;
+using tarvelenc::ProgressReader;
+using tarvelenc::SplitArguments;
+using tarvelenc::TranslateToFfmpeg;
+using Args = std::vector<std::string>;
+
+tarvelenc::Translation Translate(const std::string& options) {
+    return TranslateToFfmpeg(SplitArguments(options), "/in/a b.mov", "/out/c&d.avi", "/tmp/progress");
+}
+
+// The value after the last occurrence of `flag`, or "<absent>".
+std::string After(const Args& args, const std::string& flag) {
+    const auto it = std::find(args.rbegin(), args.rend(), flag);
+    if (it == args.rend()) return "<absent>";
+    return it == args.rbegin() ? "<last>" : *(it - 1);
+}
+
+TEST(TranslateToFfmpeg, PlacesPathsAndProgress) {
+    const auto t = Translate("-oac mp3lame -ovc lavc");
+    ASSERT_TRUE(t.ok) << t.error;
+    const Args& a = t.arguments;
+    EXPECT_EQ(After(a, "-i"), "file:/in/a b.mov");
+    EXPECT_EQ(a.back(), "file:/out/c&d.avi");
+    EXPECT_EQ(After(a, "-progress"), "/tmp/progress");
+    const auto input = std::find(a.begin(), a.end(), "-i");
+    EXPECT_LT(std::find(a.begin(), a.end(), "-progress"), input) << "global options go first";
+    EXPECT_EQ(After(a, "-map"), "0:a:0?");
+    EXPECT_NE(std::find(a.begin(), a.end(), "0:v:0"), a.end());
+    EXPECT_EQ(After(a, "-f"), "avi") << "MEncoder writes AVI unless told otherwise";
+}
+
+TEST(TranslateToFfmpeg, GivesEachOptionItsMeaning) {
+    const struct {
+        const char* options;
+        const char* flag;
+        const char* value;
+    } cases[] = {
+        {"-ovc lavc -lavcopts vcodec=wmv2", "-c:v", "wmv2"},
+        {"-ovc lavc", "-c:v", "mpeg4"},
+        {"-ovc lavc -lavcopts vbitrate=1000", "-b:v", "1000k"},
+        {"-ovc lavc -lavcopts vbitrate=20000", "-b:v", "20000"},  // above 16000: bit/s
+        {"-ovc lavc -lavcopts vqmin=1:vqmax=31", "-qmin", "1"},
+        {"-ovc lavc -lavcopts vqmin=1:vqmax=31", "-qmax", "31"},
+        {"-ovc lavc -lavcopts vcodec=msmpeg4:vqscale=16", "-q:v", "16"},
+        {"-ovc lavc -lavcopts keyint=15", "-g", "15"},
+        {"-ovc lavc -lavcopts vrc_buf_size=1835", "-bufsize", "1835k"},
+        {"-ovc lavc -lavcopts vrc_minrate=600", "-minrate", "600k"},
+        {"-ovc lavc -lavcopts vrc_maxrate=9400", "-maxrate", "9400k"},
+        {"-ovc lavc -lavcopts vhq", "-mbd", "bits"},
+        {"-ovc lavc -lavcopts mbd=2", "-mbd", "rd"},
+        {"-ovc lavc -lavcopts autoaspect=1:aspect=16/9", "-aspect", "16/9"},
+        {"-ovc lavc -lavcopts aspect=2.21/1", "-aspect", "2.21/1"},
+        {"-ovc lavc -lavcopts autoaspect=1", "-aspect", "<absent>"},
+        {"-oac lavc -lavcopts acodec=ac3:abitrate=224", "-c:a", "ac3"},
+        {"-oac lavc -lavcopts acodec=ac3:abitrate=224", "-b:a", "224k"},
+        {"-oac lavc", "-c:a", "mp2"},
+        {"-oac mp3lame -lameopts vbr=3:br=128:mode=3", "-c:a", "libmp3lame"},
+        {"-oac mp3lame -lameopts vbr=3:br=128:mode=3", "-b:a", "128k"},
+        {"-oac mp3lame -lameopts vbr=3:br=128:mode=3", "-ac", "2"},  // stereo, whatever the mode
+        {"-oac pcm", "-c:a", "pcm_s16le"},
+        {"-ovc xvid -xvidencopts bitrate=1000:autoaspect=1", "-c:v", "libxvid"},
+        {"-ovc xvid -xvidencopts bitrate=1000:autoaspect=1", "-b:v", "1000k"},
+        {"-ovc lavc -ffourcc DX50", "-vtag", "DX50"},
+        {"-of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=avi", "-f", "avi"},
+        {"-of lavf -lavfopts format=mpg:i_certify_that_my_video_stream_does_not_use_b_frames", "-f", "mpeg"},
+        {"-of lavf -lavfopts format=wmv", "-f", "asf"},
+        {"-of lavf -lavfopts format=asf", "-f", "asf"},
+        {"-of mpeg -mpegopts format=xvcd", "-f", "vcd"},
+        {"-of mpeg -mpegopts format=xsvcd", "-f", "svcd"},
+        {"-of mpeg -mpegopts format=dvd", "-f", "dvd"},
+        {"-of mpeg", "-f", "vob"},
+        {"-af volume=+4db:0:lavcresample=48000", "-af", "volume=4dB"},
+        {"-af volume=+4db:0:lavcresample=48000", "-ar", "48000"},
+        {"-af volume=-20db:0:channels=6:lavcresample=44100", "-af", "volume=-20dB"},
+        {"-af volume=-20db:0:channels=6:lavcresample=44100", "-ac", "6"},
+        {"-oac mp3lame -af volume=+0db:0:channels=2", "-ac", "2"},
+        {"-af volume=+0db:0:lavcresample=48000 -srate 44100", "-ar", "44100"},
+        {"-srate 44100", "-ar", "44100"},
+        {"-ofps 25.000000", "-r", "25.000000"},
+        {"-ofps 14.940000", "-r", "14.940000"},
+        {"-ofps 30000/1001", "-r", "30000/1001"},
+        {"-ofps 1000.000000", "-r", "<absent>"},
+        {"-vf scale=320:240,harddup", "-vf", "scale=320:240"},
+        {"-vf scale=320:240,harddup", "-fps_mode", "cfr"},
+        {"-vf scale=-3:480,harddup,expand=720:480", "-vf", "scale=-2:480,pad=720:480:(ow-iw)/2:(oh-ih)/2"},
+        {"-vf scale=720:-3,harddup,expand=720:576", "-vf", "scale=720:-2,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
+        {"-ofps 25", "-vf", "scale=trunc(iw/2)*2:trunc(ih/2)*2"},  // even sizes for the mpeg4 family
+        {"-ofps 25", "-fps_mode", "<absent>"},
+        {"-sws 2", "-sws_flags", "bicubic"},
+        {"-sws 0", "-sws_flags", "fast_bilinear"},
+        {"-endpos 9:0:0", "-t", "32400.000"},
+        {"-endpos 1:30.5", "-t", "90.500"},
+        {"-endpos 7", "-t", "7.000"},
+        {"-endpos 10mb", "-fs", "10485760"},
+        {"-nosound", "-map", "0:v:0"},
+    };
+    for (const auto& c : cases) {
+        const auto t = Translate(c.options);
+        ASSERT_TRUE(t.ok) << c.options << ": " << t.error;
+        EXPECT_EQ(After(t.arguments, c.flag), c.value) << c.options;
+    }
+}
+
+TEST(TranslateToFfmpeg, RefusesWhatItCannotMean) {
+    const char* const bad[] = {
+        "-foo 1",                          // unknown option: its value count is unknown too
+        "-srate",                          // value missing
+        "-srate 0",
+        "-ofps abc",
+        "-ofps 0",
+        "-ofps 30000/0",
+        "-ovc theora",
+        "-oac vorbis",
+        "-ovc lavc -lavcopts vbitrate=fast",
+        "-ovc lavc -lavcopts aspect=wide",
+        "-ovc lavc -lavcopts keyint=-1",
+        "-ovc lavc -lavcopts mbd=3",
+        "-oac lavc -lavcopts abitrate=0",
+        "-ovc xvid -xvidencopts bitrate=x",
+        "-ffourcc DX5",
+        "-vf rotate=90",
+        "-vf scale=abc:240",
+        "-vf expand=0:480",
+        "-af echo=1",
+        "-af volume=loud:0",
+        "-af channels=0",
+        "-sws 11",
+        "-endpos abc",
+        "-endpos 1:2:3:4",
+        "-of lavf -lavfopts format=xyz",
+        "-of lavf",
+        "-of mpeg -mpegopts format=bluray",
+        "-of rawvideo",
+    };
+    for (const char* options : bad) {
+        const auto t = Translate(options);
+        EXPECT_FALSE(t.ok) << options;
+        EXPECT_FALSE(t.error.empty()) << options;
+        EXPECT_TRUE(t.arguments.empty()) << options;
+    }
+}
+
+// Every format of the converter, through the text it really builds.
+TEST(TranslateToFfmpeg, TranslatesTheConvertersTexts) {
+    const struct {
+        int32_t format;
+        int32_t variant;  // the AVI-family audio, or the ASF video codec
+        const char* muxer;
+        const char* video;
+        const char* audio;
+        const char* channels;
+        const char* rate;
+    } cases[] = {
+        {FormatAvi, 0, "avi", "mpeg4", "libmp3lame", "2", "<absent>"},
+        {FormatAvi, 1, "avi", "mpeg4", "ac3", "6", "44100"},
+        {FormatMpeg1, 0, "mpeg", "mpeg1video", "mp2", "2", "44100"},
+        {FormatMpeg2, 0, "mpeg", "mpeg2video", "mp2", "2", "44100"},
+        {FormatDivx, 0, "avi", "mpeg4", "libmp3lame", "2", "<absent>"},
+        {FormatXvid, 0, "avi", "libxvid", "libmp3lame", "2", "<absent>"},
+        {FormatXvid, 1, "avi", "libxvid", "ac3", "6", "44100"},
+        {FormatVcd, 0, "vcd", "mpeg1video", "mp2", "2", "44100"},
+        {FormatSvcd, 0, "svcd", "mpeg2video", "mp2", "2", "44100"},
+        {FormatDvd, 0, "dvd", "mpeg2video", "ac3", "<absent>", "48000"},
+        {FormatWmv, 0, "asf", "wmv2", "wmav2", "2", "44100"},
+        {FormatAsf, 0, "asf", "msmpeg4", "wmav2", "2", "44100"},
+        {FormatAsf, 1, "asf", "msmpeg4v2", "wmav2", "2", "44100"},
+    };
+    for (const auto& c : cases) {
+        SettingsRecord s;
+        s.outputFormat = c.format;
+        s.aviAudioCodec = s.xvidAudioCodec = c.variant;
+        s.asfVideoCodec = c.variant;
+        MediaInfo source;
+        source.width = 640;
+        source.height = 480;
+        source.frameRate = 25;
+        EncodeTargets targets;
+        const auto request = tarvelenc::ParseRequest(
+            SplitArguments(ArgumentTextForRun(s, source, "in", "out", ModeConvert, 7, targets)));
+        ASSERT_TRUE(request.ok) << request.error;
+        const auto t = TranslateToFfmpeg(request.request.options, "in", "out", "pipe:1");
+        ASSERT_TRUE(t.ok) << c.format << ": " << t.error;
+        const std::string label = "format " + std::to_string(c.format) + "/" + std::to_string(c.variant);
+        EXPECT_EQ(After(t.arguments, "-f"), c.muxer) << label;
+        EXPECT_EQ(After(t.arguments, "-c:v"), c.video) << label;
+        EXPECT_EQ(After(t.arguments, "-c:a"), c.audio) << label;
+        EXPECT_EQ(After(t.arguments, "-ac"), c.channels) << label;
+        EXPECT_EQ(After(t.arguments, "-ar"), c.rate) << label;
+        EXPECT_EQ(After(t.arguments, "-t"), "32400.000") << label;
+    }
+}
+
+TEST(ParseProbeOutput, ReadsTheFirstVideoStream) {
+    const std::string head = "[STREAM]\nwidth=640\nheight=360\n";
+    const struct {
+        std::string text;
+        int32_t duration, width, height, rateE7;
+    } cases[] = {
+        {head + "r_frame_rate=25/1\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3.000000\n[/FORMAT]\n",
+         3, 640, 360, 250000000},
+        {head + "r_frame_rate=30000/1001\navg_frame_rate=0/0\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=2.5\n[/FORMAT]\n",
+         3, 640, 360, 299700300},
+        {head + "avg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=0.4\n[/FORMAT]\n", 1, 640, 360,
+         250000000},
+        {head + "avg_frame_rate=25/1\nduration=7.2\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=N/A\n[/FORMAT]\n",
+         7, 640, 360, 250000000},
+        {head + "avg_frame_rate=1000/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=1\n[/FORMAT]\n", 1, 640, 360,
+         2147483647},
+        {"[STREAM]\r\nwidth=320\r\nheight=240\r\navg_frame_rate=15/1\r\nnb_read_packets=1\r\n[/STREAM]\r\n[FORMAT]\r\n"
+         "duration=60.0\r\n[/FORMAT]\r\n",
+         60, 320, 240, 150000000},
+        // A header with nothing behind it, no video stream, no output at all.
+        {head + "avg_frame_rate=25/1\nnb_read_packets=0\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n", 0, 0, 0, 0},
+        {"[FORMAT]\nduration=3\n[/FORMAT]\n", 0, 0, 0, 0},
+        {"", 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto v = ParseProbeOutput(c.text);
+        EXPECT_EQ(v.durationSeconds, c.duration) << c.text;
+        EXPECT_EQ(v.width, c.width) << c.text;
+        EXPECT_EQ(v.height, c.height) << c.text;
+        EXPECT_EQ(v.frameRateE7, c.rateE7) << c.text;
+        EXPECT_EQ(v.Valid(), c.duration > 0) << c.text;
+    }
+}
+
+TEST(ProgressReader, ReportsWholeSecondsWhenTheyChange) {
+    ProgressReader reader;
+    std::vector<int32_t> reported;
+    const auto feed = [&](const std::string& piece) {
+        reader.Feed(piece.data(), piece.size());
+        int32_t s = 0;
+        if (reader.TakeChange(s)) reported.push_back(s);
+    };
+    feed("frame=1\nout_time_us=N/A\nprogress=continue\n");
+    feed("out_time_us=400000\nprogress=cont");
+    feed("inue\nout_time_us=9");      // a line cut in the middle
+    feed("99999\nprogress=continue\n");  // still second 0
+    feed("out_time_ms=1500000\n");      // microseconds despite its name
+    feed("out_time_us=2000000\r\nprogress=end\r\n");
+    EXPECT_EQ(reported, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_TRUE(reader.Ended());
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// option.ini and version.ini against real files under Wine.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+#include "ProgramFolder.h"
+#include "SettingsFile.h"
+#include "TestSupport.h"
+
+using namespace testsupport;
+
+namespace {
+
+const SettingKey& Key(const std::string& name) {
+    for (const SettingKey& key : SettingKeys)
+        if (name == key.name) return key;
+    ADD_FAILURE() << name;
+    return SettingKeys[0];
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+SettingsRecord Scrambled() {
+    SettingsRecord s;
+    for (const SettingKey& key : SettingKeys)
+        if (key.field) s.*key.field = 77;
+    return s;
+}
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void WriteOptions(const std::string& text) const { ASSERT_TRUE(WriteWholeFile(folder.File("option.ini"), text)); }
+
+    bool Load() {
+        settings = Scrambled();
+        outputFolder = "stale";
+        std::strcpy(ProductVersion, "stale");
+        return LoadSettings(folder.Path(), settings, outputFolder);
+    }
+
+    TempFolder folder;
+    SettingsRecord settings;
+    std::string outputFolder;
+};
+
+TEST_F(SettingsFileTest, FirstStartWithoutFilesGivesEveryDefault) {
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(settings, SettingsRecord{});
+    EXPECT_EQ(settings.volume, 20);
+    EXPECT_EQ(settings.asfVideoCodec, 2);
+    EXPECT_EQ(outputFolder, "C:\\output video\\");
+    EXPECT_STREQ(ProductVersion, "1.00");
+    EXPECT_EQ(GetFileAttributesA(folder.File("option.ini").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "loading creates nothing";
+}
+
+TEST_F(SettingsFileTest, VersionComesFromVersionIni) {
+    ASSERT_TRUE(WriteWholeFile(folder.File("version.ini"), "[General]\r\nVersion=2.5 beta\r\n"));
+    ASSERT_TRUE(Load());
+    EXPECT_STREQ(ProductVersion, "2.5 beta");
+}
+
+TEST_F(SettingsFileTest, ValueTextsAndRangesOfAHandEditedFile) {
+    const struct {
+        const char* key;
+        const char* text;
+        int32_t value;
+    } cases[] = {
+        {"Volume", "abc", 0},        {"Volume", " 7", 7},          {"Volume", "3x", 3},
+        {"Volume", "40", 40},        {"Volume", "99", 20},         {"Volume", "-1", 20},
+        {"Output format", "9", 9},   {"Output format", "12", 0},   {"TV mode", "1", 1},
+        {"TV mode", "-1", 0},        {"AVI resolution", "19", 19}, {"AVI resolution", "20", 0},
+        {"MPEG resolution", "18", 0}, {"ASF video codec", "", 0},   {"Letterbox", "0", 0},
+        {"DVD quality", "99999999999", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+        WriteOptions(std::string("[Destinate]\r\n") + c.key + "=" + c.text + "\r\n");
+        ASSERT_TRUE(Load());
+        EXPECT_EQ(settings.*Key(c.key).field, c.value);
+        SettingsRecord others = settings;
+        others.*Key(c.key).field = SettingsRecord{}.*Key(c.key).field;
+        EXPECT_EQ(others, SettingsRecord{}) << "every other key keeps its default";
+    }
+}
+
+TEST_F(SettingsFileTest, AnOverlongOutputFolderIsCutTo255Characters) {
+    const std::string longFolder = "D:\\" + std::string(300, 'f') + "\\";
+    WriteOptions("[Destinate]\r\nTemporary folder=" + longFolder + "\r\nVolume=5\r\n");
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(outputFolder, longFolder.substr(0, 255));
+    EXPECT_EQ(settings.volume, 5);
+}
+
+TEST_F(SettingsFileTest, FirstSaveWritesTheKeysInTheFilesOrderAsPlainDecimal) {
+    SettingsRecord s;
+    s.outputFormat = 7;
+    s.volume = 0;
+    s.letterbox = 0;
+    s.aviResolution = 19;
+    ASSERT_TRUE(SaveSettings(folder.Path(), s, "D:\\my videos\\"));
+
+    std::vector<std::string> expected{"[Destinate]"};
+    for (const SettingKey& key : SettingKeys)
+        expected.push_back(std::string(key.name) + "=" +
+                           (key.field ? std::to_string(s.*key.field) : std::string("D:\\my videos\\")));
+    EXPECT_EQ(Lines(ReadWholeFile(folder.File("option.ini"))), expected);
+
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(settings, s);
+    EXPECT_EQ(outputFolder, "D:\\my videos\\");
+}
+
+TEST_F(SettingsFileTest, SaveKeepsForeignSectionsAndKeysAndReplacesValuesInPlace) {
+    WriteOptions("[Other]\r\na=b\r\n[Destinate]\r\nForeign=keep me\r\nVolume=3\r\n[Last]\r\nz=1\r\n");
+    SettingsRecord s;
+    s.volume = 33;
+    ASSERT_TRUE(SaveSettings(folder.Path(), s, "C:\\out\\"));
+
+    const std::vector<std::string> lines = Lines(ReadWholeFile(folder.File("option.ini")));
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
+              (std::vector<std::string>{"[Other]", "a=b", "[Destinate]", "Foreign=keep me", "Volume=33"}));
+    EXPECT_EQ(lines.size(), 2u + 1u + 1u + 25u + 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "[Last]");
+    EXPECT_EQ(lines.back(), "z=1");
+
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(settings, s);
+}
+
+TEST_F(SettingsFileTest, AProgramPathWithoutBackslashUsesTheCurrentDirectory) {
+    EXPECT_EQ(FolderOf(ProgramPathOf("conv.exe")), "");
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(sizeof previous, previous);
+    ASSERT_TRUE(SetCurrentDirectoryA(folder.Path().c_str()));
+    WriteOptions("[Destinate]\r\nVolume=7\r\n");
+    ASSERT_TRUE(WriteWholeFile(folder.File("version.ini"), "[General]\r\nVersion=3.0\r\n"));
+
+    SettingsRecord s;
+    std::string out;
+    const bool loaded = LoadSettings("", s, out);
+    s.volume = 8;
+    const bool saved = SaveSettings("", s, out);
+    SetCurrentDirectoryA(previous);
+
+    EXPECT_TRUE(loaded);
+    EXPECT_STREQ(ProductVersion, "3.0");
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(Lines(ReadWholeFile(folder.File("option.ini"))).at(1), "Volume=8");
+}
+
+TEST_F(SettingsFileTest, ProgramFolderIsTheFolderOfTheRunningProgram) {
+    char folderText[kPathBufferSize];
+    ASSERT_TRUE(GetProgramFolder(folderText));
+    char module[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, module, sizeof module);
+    char longFolder[MAX_PATH] = "", longModule[MAX_PATH] = "";
+    GetLongPathNameA(folderText, longFolder, sizeof longFolder);
+    GetLongPathNameA(FolderOf(module).c_str(), longModule, sizeof longModule);
+    EXPECT_EQ(lstrcmpiA(longFolder, longModule), 0) << folderText << " vs " << module;
+}
+
+TEST_F(SettingsFileTest, AFolderTooLongForThePathBuffersIsRefused) {
+    const std::string tooLong = folder.Path() + std::string(250, 'x') + "\\";
+    settings = Scrambled();
+    EXPECT_FALSE(LoadSettings(tooLong, settings, outputFolder));
+    EXPECT_EQ(settings, SettingsRecord{});
+    EXPECT_EQ(outputFolder, "C:\\output video\\");
+    EXPECT_FALSE(SaveSettings(tooLong, SettingsRecord{}, outputFolder));
+}
+
+}  // namespace
