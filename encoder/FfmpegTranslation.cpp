@@ -398,6 +398,23 @@ bool EndPosition(const Request& r, Builder& b) {
     return true;
 }
 
+// Discs are read sector by sector: the program stream must be cut into
+// packs of the sector's data size and timed at the standard's mux rate.
+// The values are those of FFmpeg's own disc targets.
+void DiscStructure(const std::string& format, Builder& b) {
+    if (format == "vcd") {
+        // 75 sectors of 2352 bytes a second; the first packs hold padding,
+        // so the stream starts (36000 + 3 * 1200) / 90000 s into the clock.
+        b.Add({"-packetsize", "2324", "-muxrate", "1411200", "-muxpreload", "0.44"});
+    } else if (format == "svcd") {
+        // Players seek by scan offsets that the authoring tool writes into
+        // space the encoder leaves for them.
+        b.Add({"-packetsize", "2324", "-muxrate", "2788800", "-scan_offset:v", "1"});
+    } else if (format == "dvd") {
+        b.Add({"-packetsize", "2048", "-muxrate", "10080000"});
+    }
+}
+
 bool Muxer(const Request& r, Builder& b) {
     std::string format;
     if (r.of == "avi") {
@@ -425,6 +442,7 @@ bool Muxer(const Request& r, Builder& b) {
         if (r.ffourcc.size() != 4) return b.Fail("bad -ffourcc " + r.ffourcc);
         b.Add({"-vtag", r.ffourcc});
     }
+    DiscStructure(format, b);
     b.Add({"-f", format});
     return true;
 }

@@ -118,6 +118,34 @@ TEST(TranslateToFfmpeg, GivesEachOptionItsMeaning) {
     }
 }
 
+// Disc streams are cut into sectors and timed as their standard says;
+// other program streams are left to the muxer's own choice.
+TEST(TranslateToFfmpeg, GivesDiscStreamsTheirSectorStructure) {
+    const struct {
+        const char* options;
+        const char* packetSize;
+        const char* muxRate;
+        const char* preload;
+        const char* scanOffset;
+    } cases[] = {
+        {"-of mpeg -mpegopts format=xvcd", "2324", "1411200", "0.44", "<absent>"},
+        {"-of mpeg -mpegopts format=vcd", "2324", "1411200", "0.44", "<absent>"},
+        {"-of mpeg -mpegopts format=xsvcd", "2324", "2788800", "<absent>", "1"},
+        {"-of mpeg -mpegopts format=dvd", "2048", "10080000", "<absent>", "<absent>"},
+        {"-of mpeg -mpegopts format=mpeg2", "<absent>", "<absent>", "<absent>", "<absent>"},
+        {"-of lavf -lavfopts format=mpg", "<absent>", "<absent>", "<absent>", "<absent>"},
+        {"-of avi", "<absent>", "<absent>", "<absent>", "<absent>"},
+    };
+    for (const auto& c : cases) {
+        const auto t = Translate(c.options);
+        ASSERT_TRUE(t.ok) << c.options << ": " << t.error;
+        EXPECT_EQ(After(t.arguments, "-packetsize"), c.packetSize) << c.options;
+        EXPECT_EQ(After(t.arguments, "-muxrate"), c.muxRate) << c.options;
+        EXPECT_EQ(After(t.arguments, "-muxpreload"), c.preload) << c.options;
+        EXPECT_EQ(After(t.arguments, "-scan_offset:v"), c.scanOffset) << c.options;
+    }
+}
+
 TEST(TranslateToFfmpeg, RefusesWhatItCannotMean) {
     const char* const bad[] = {
         "-foo 1",                          // unknown option: its value count is unknown too
