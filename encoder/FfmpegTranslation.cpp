@@ -288,11 +288,15 @@ bool AudioCodec(const Request& r, Builder& b) {
     return true;
 }
 
-// MEncoder's size values: -3 and -2 keep the aspect, -1 and 0 the source's own size.
-bool ScaleSize(const std::string& text, const char* source, std::string& size) {
+// MEncoder's size values: -3 keeps the shown aspect (`shownFromOther` works
+// this side out from the other), -2 the stored one, -1 and 0 take the
+// source's own size.
+bool ScaleSize(const std::string& text, const char* source, const char* shownFromOther, std::string& size,
+               bool& shown) {
     long long v = 0;
     if (!ParseInteger(text, v) || v < -3 || v > 16384) return false;
-    size = v <= -2 ? "-2" : v <= 0 ? source : std::to_string(v);
+    shown = v == -3;
+    size = v == -3 ? shownFromOther : v == -2 ? "-2" : v <= 0 ? source : std::to_string(v);
     return true;
 }
 
@@ -303,11 +307,17 @@ bool VideoFilters(const Request& r, Builder& b) {
     for (const Filter& f : ParseFilters(r.vf)) {
         if (f.name.empty()) continue;
         if (f.name == "scale") {
+            // dar is the source's shown aspect; even sizes, as -2 rounds them.
             std::string w = "iw", h = "ih";
-            if ((f.parameters.size() > 0 && !ScaleSize(f.parameters[0], "iw", w)) ||
-                (f.parameters.size() > 1 && !ScaleSize(f.parameters[1], "ih", h)))
+            bool shownW = false, shownH = false;
+            if ((f.parameters.size() > 0 && !ScaleSize(f.parameters[0], "iw", "2*round(oh*dar/2)", w, shownW)) ||
+                (f.parameters.size() > 1 && !ScaleSize(f.parameters[1], "ih", "2*round(ow/dar/2)", h, shownH)))
                 return b.Fail("bad scale size");
+            if (shownW && shownH) return b.Fail("bad scale size: both sides follow the other");
             append("scale=" + w + ":" + h);
+            // The size was worked out for square pixels; say so, or the
+            // scaler keeps a sample aspect that undoes it.
+            if (shownW || shownH) append("setsar=1");
             scaled = true;
         } else if (f.name == "expand") {
             long long w = 0, h = 0;
@@ -388,6 +398,23 @@ bool EndPosition(const Request& r, Builder& b) {
     return true;
 }
 
+// Discs are read sector by sector: the program stream must be cut into
+// packs of the sector's data size and timed at the standard's mux rate.
+// The values are those of FFmpeg's own disc targets.
+void DiscStructure(const std::string& format, Builder& b) {
+    if (format == "vcd") {
+        // 75 sectors of 2352 bytes a second; the first packs hold padding,
+        // so the stream starts (36000 + 3 * 1200) / 90000 s into the clock.
+        b.Add({"-packetsize", "2324", "-muxrate", "1411200", "-muxpreload", "0.44"});
+    } else if (format == "svcd") {
+        // Players seek by scan offsets that the authoring tool writes into
+        // space the encoder leaves for them.
+        b.Add({"-packetsize", "2324", "-muxrate", "2788800", "-scan_offset:v", "1"});
+    } else if (format == "dvd") {
+        b.Add({"-packetsize", "2048", "-muxrate", "10080000"});
+    }
+}
+
 bool Muxer(const Request& r, Builder& b) {
     std::string format;
     if (r.of == "avi") {
@@ -415,6 +442,7 @@ bool Muxer(const Request& r, Builder& b) {
         if (r.ffourcc.size() != 4) return b.Fail("bad -ffourcc " + r.ffourcc);
         b.Add({"-vtag", r.ffourcc});
     }
+    DiscStructure(format, b);
     b.Add({"-f", format});
     return true;
 }
@@ -443,7 +471,8 @@ std::vector<std::string> ProbeArguments(const std::string& input) {
     // Reading the first video packet tells a file with a plausible header
     // but nothing behind it from a real one.
     return {"-v", "error", "-select_streams", "v:0", "-read_intervals", "%+#1", "-count_packets",
-            "-show_entries", "stream=width,height,avg_frame_rate,r_frame_rate,duration,nb_read_packets:format=duration",
+            "-show_entries", "stream=width,height,sample_aspect_ratio,avg_frame_rate,r_frame_rate,duration,nb_read_packets:"
+            "format=duration",
             "-of", "default", "file:" + input};
 }
 
@@ -455,6 +484,19 @@ double Rate(const std::string& text) {
     if (!ParseDecimal(text.substr(0, slash), num)) return 0;
     if (slash != std::string::npos && (!ParseDecimal(text.substr(slash + 1), den) || den <= 0)) return 0;
     return num > 0 ? num / den : 0;
+}
+
+// The width a picture of non-square pixels is shown at, rounded to an even
+// number; a sample aspect that is missing, unknown (0:1) or absurd leaves
+// the stored width.
+long long ShownWidth(long long stored, const std::string& sampleAspect) {
+    const size_t colon = sampleAspect.find(':');
+    long long num = 0, den = 0;
+    if (colon == std::string::npos || !ParsePositive(sampleAspect.substr(0, colon), num) ||
+        !ParsePositive(sampleAspect.substr(colon + 1), den))
+        return stored;
+    const double shown = std::round(static_cast<double>(stored) * num / den / 2) * 2;
+    return shown >= 2 && shown < 65536 ? static_cast<long long>(shown) : stored;
 }
 
 int32_t ClampInt32(double v) {
@@ -488,11 +530,12 @@ ProbeValues ParseProbeOutput(const std::string& text) {
     if (!ParseDecimal(format["duration"], duration) || duration <= 0) ParseDecimal(stream["duration"], duration);
     if (duration > 0) v.durationSeconds = std::max<int32_t>(1, ClampInt32(std::floor(duration + 0.5)));
     long long w = 0, h = 0;
-    if (ParsePositive(stream["width"], w) && w < 65536) v.width = static_cast<int32_t>(w);
+    if (ParsePositive(stream["width"], w)) w = ShownWidth(w, stream["sample_aspect_ratio"]);
+    if (w > 0 && w < 65536) v.width = static_cast<int32_t>(w);
     if (ParsePositive(stream["height"], h) && h < 65536) v.height = static_cast<int32_t>(h);
     double fps = Rate(stream["avg_frame_rate"]);
     if (fps <= 0) fps = Rate(stream["r_frame_rate"]);
-    v.frameRateE7 = ClampInt32(std::floor(fps * 10000000.0 + 0.5));
+    v.frameRateE7 = ClampInt32(std::floor(fps / kFrameRateUnit + 0.5));
     return v;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "EncoderProtocol.h"
+
 namespace tarvelenc {
 
 struct Translation {
@@ -25,7 +27,7 @@ struct ProbeValues {
     int32_t durationSeconds = 0;
     int32_t width = 0;
     int32_t height = 0;
-    int32_t frameRateE7 = 0;  // frames per second times 10,000,000
+    int32_t frameRateE7 = 0;  // frames per second in units of kFrameRateUnit
 
     bool Valid() const { return durationSeconds > 0 && width > 0 && height > 0 && frameRateE7 != 0; }
 };

@@ -94,8 +94,13 @@ TEST(TranslateToFfmpeg, GivesEachOptionItsMeaning) {
         {"-ofps 1000.000000", "-r", "<absent>"},
         {"-vf scale=320:240,harddup", "-vf", "scale=320:240"},
         {"-vf scale=320:240,harddup", "-fps_mode", "cfr"},
-        {"-vf scale=-3:480,harddup,expand=720:480", "-vf", "scale=-2:480,pad=720:480:(ow-iw)/2:(oh-ih)/2"},
-        {"-vf scale=720:-3,harddup,expand=720:576", "-vf", "scale=720:-2,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
+        // -3 follows the shown aspect (dar), and the result has square pixels; -2 the stored one.
+        {"-vf scale=-3:480,harddup,expand=720:480", "-vf",
+         "scale=2*round(oh*dar/2):480,setsar=1,pad=720:480:(ow-iw)/2:(oh-ih)/2"},
+        {"-vf scale=720:-3,harddup,expand=720:576", "-vf",
+         "scale=720:2*round(ow/dar/2),setsar=1,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
+        {"-vf scale=720:-2", "-vf", "scale=720:-2"},
+        {"-vf scale=-1:0", "-vf", "scale=iw:ih"},
         {"-ofps 25", "-vf", "scale=trunc(iw/2)*2:trunc(ih/2)*2"},  // even sizes for the mpeg4 family
         {"-ofps 25", "-fps_mode", "<absent>"},
         {"-sws 2", "-sws_flags", "bicubic"},
@@ -110,6 +115,34 @@ TEST(TranslateToFfmpeg, GivesEachOptionItsMeaning) {
         const auto t = Translate(c.options);
         ASSERT_TRUE(t.ok) << c.options << ": " << t.error;
         EXPECT_EQ(After(t.arguments, c.flag), c.value) << c.options;
+    }
+}
+
+// Disc streams are cut into sectors and timed as their standard says;
+// other program streams are left to the muxer's own choice.
+TEST(TranslateToFfmpeg, GivesDiscStreamsTheirSectorStructure) {
+    const struct {
+        const char* options;
+        const char* packetSize;
+        const char* muxRate;
+        const char* preload;
+        const char* scanOffset;
+    } cases[] = {
+        {"-of mpeg -mpegopts format=xvcd", "2324", "1411200", "0.44", "<absent>"},
+        {"-of mpeg -mpegopts format=vcd", "2324", "1411200", "0.44", "<absent>"},
+        {"-of mpeg -mpegopts format=xsvcd", "2324", "2788800", "<absent>", "1"},
+        {"-of mpeg -mpegopts format=dvd", "2048", "10080000", "<absent>", "<absent>"},
+        {"-of mpeg -mpegopts format=mpeg2", "<absent>", "<absent>", "<absent>", "<absent>"},
+        {"-of lavf -lavfopts format=mpg", "<absent>", "<absent>", "<absent>", "<absent>"},
+        {"-of avi", "<absent>", "<absent>", "<absent>", "<absent>"},
+    };
+    for (const auto& c : cases) {
+        const auto t = Translate(c.options);
+        ASSERT_TRUE(t.ok) << c.options << ": " << t.error;
+        EXPECT_EQ(After(t.arguments, "-packetsize"), c.packetSize) << c.options;
+        EXPECT_EQ(After(t.arguments, "-muxrate"), c.muxRate) << c.options;
+        EXPECT_EQ(After(t.arguments, "-muxpreload"), c.preload) << c.options;
+        EXPECT_EQ(After(t.arguments, "-scan_offset:v"), c.scanOffset) << c.options;
     }
 }
 
@@ -132,6 +165,8 @@ TEST(TranslateToFfmpeg, RefusesWhatItCannotMean) {
         "-ffourcc DX5",
         "-vf rotate=90",
         "-vf scale=abc:240",
+        "-vf scale=-3:-3",                 // neither side to follow
+        "-vf scale=-4:240",
         "-vf expand=0:480",
         "-af echo=1",
         "-af volume=loud:0",
@@ -221,6 +256,33 @@ TEST(ParseProbeOutput, ReadsTheFirstVideoStream) {
         {"[STREAM]\r\nwidth=320\r\nheight=240\r\navg_frame_rate=15/1\r\nnb_read_packets=1\r\n[/STREAM]\r\n[FORMAT]\r\n"
          "duration=60.0\r\n[/FORMAT]\r\n",
          60, 320, 240, 150000000},
+        // Non-square pixels: the width the picture is shown at, even.
+        {"[STREAM]\nwidth=720\nheight=576\nsample_aspect_ratio=64:45\navg_frame_rate=25/1\nnb_read_packets=1\n"
+         "[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
+         2, 1024, 576, 250000000},
+        {"[STREAM]\nwidth=720\nheight=576\nsample_aspect_ratio=16:15\navg_frame_rate=25/1\nnb_read_packets=1\n"
+         "[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
+         2, 768, 576, 250000000},
+        {"[STREAM]\nwidth=720\nheight=480\nsample_aspect_ratio=32:27\navg_frame_rate=30000/1001\n"
+         "nb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
+         2, 854, 480, 299700300},  // 853.3
+        {"[STREAM]\nwidth=720\nheight=480\nsample_aspect_ratio=8:9\navg_frame_rate=30000/1001\n"
+         "nb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
+         2, 640, 480, 299700300},
+        {"[STREAM]\nwidth=1440\nheight=1080\nsample_aspect_ratio=4:3\navg_frame_rate=25/1\nnb_read_packets=1\n"
+         "[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
+         2, 1920, 1080, 250000000},
+        // Square, unknown, missing or absurd sample aspects leave the stored width.
+        {head + "sample_aspect_ratio=1:1\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
+         3, 640, 360, 250000000},
+        {head + "sample_aspect_ratio=0:1\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
+         3, 640, 360, 250000000},
+        {head + "sample_aspect_ratio=N/A\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
+         3, 640, 360, 250000000},
+        {head + "sample_aspect_ratio=1000:1\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
+         3, 640, 360, 250000000},
+        {head + "sample_aspect_ratio=1:1000\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
+         3, 640, 360, 250000000},
         // A header with nothing behind it, no video stream, no output at all.
         {head + "avg_frame_rate=25/1\nnb_read_packets=0\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n", 0, 0, 0, 0},
         {"[FORMAT]\nduration=3\n[/FORMAT]\n", 0, 0, 0, 0},

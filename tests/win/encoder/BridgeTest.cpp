@@ -7,124 +7,40 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <sstream>
 
-#include "ArgumentText.h"
-#include "OutputName.h"
+#include "BridgeDriver.h"
 #include "EncoderReport.h"
-#include "JobListStore.h"
-#include "TestSupport.h"
 #include "HostTools.h"
-#include "ToolRunner.h"
+#include "JobListStore.h"
+#include "OutputName.h"
+#include "TestSupport.h"
 
 namespace {
 
 using testsupport::TempFolder;
-using tarvelenc::Tool;
-using hosttools::HostTool;
 using hosttools::MakeClip;
 using hosttools::ProbeOutput;
 using hosttools::ProbedFile;
-
-struct Report {
-    WPARAM code;
-    int32_t value;
-};
-
-// The window that the bridge reports to; it answers 1 to the first
-// position report at or beyond m_stopAt.
-struct Receiver {
-    HWND window = nullptr;
-    std::vector<Report> reports;
-    int32_t stopAt = -1;
-    bool stopSent = false;
-};
-Receiver g_receiver;
-
-LRESULT CALLBACK ReceiverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_ENCODER_NOTIFY) return DefWindowProcA(hwnd, message, wParam, lParam);
-    const int32_t value = static_cast<int32_t>(lParam);
-    g_receiver.reports.push_back({wParam, value});
-    if (wParam == NotifyProgress && g_receiver.stopAt >= 0 && value >= g_receiver.stopAt && !g_receiver.stopSent) {
-        g_receiver.stopSent = true;
-        return 1;
-    }
-    return 0;
-}
-
-struct BridgeRun {
-    DWORD exitCode = 0xFFFFFFFF;
-    std::vector<Report> reports;
-};
-
-BridgeRun RunBridge(const std::string& argumentText, int32_t stopAt = -1) {
-    g_receiver.reports.clear();
-    g_receiver.stopAt = stopAt;
-    g_receiver.stopSent = false;
-    const std::string exe = testsupport::DistFolder() + "tarvelenc.exe";
-    std::string line = "\"" + exe + "\" " + argumentText;
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    BridgeRun run;
-    if (!CreateProcessA(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        ADD_FAILURE() << "cannot start " << exe;
-        return run;
-    }
-    // Sent messages are delivered while the thread retrieves messages.
-    while (MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 120000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    }
-    GetExitCodeProcess(pi.hProcess, &run.exitCode);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    run.reports = g_receiver.reports;
-    return run;
-}
-
-int32_t WindowNumber() { return static_cast<int32_t>(reinterpret_cast<intptr_t>(g_receiver.window)); }
-
-// A path inside a filter graph: its colons escaped for both levels of parsing.
-std::string GraphPath(const std::string& hostPath) {
-    std::string escaped;
-    for (char c : hostPath) {
-        if (c == ':') escaped += "\\\\";
-        escaped += c;
-    }
-    return escaped;
-}
-
-// The last value of a lavfi frame tag over a whole file.
-double LastFrameTag(const std::string& path, const std::string& filter, const std::string& tag,
-                    const std::string& stream) {
-    const std::string text =
-        HostTool(Tool::Ffprobe, {"-v", "error", "-f", "lavfi", "-i", stream + "=" + GraphPath(hosttools::Tools().ToolPath(path)) + "," + filter,
-                                 "-show_entries", "frame_tags=" + tag, "-of", "csv=p=0"});
-    std::istringstream lines(text);
-    double last = NAN;
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line != "\r") last = std::atof(line.c_str());
-    return last;
-}
+using bridgedriver::BridgeRun;
+using bridgedriver::ConvertText;
+using bridgedriver::ProbeText;
+using bridgedriver::Report;
+using bridgedriver::RunBridge;
+using bridgedriver::Source;
+using bridgedriver::WindowNumber;
 
 double RmsLevel(const std::string& path) {
-    return LastFrameTag(path, "astats=metadata=1:reset=0", "lavfi.astats.Overall.RMS_level", "amovie");
+    return hosttools::LastFrameTag(path, "astats=metadata=1:reset=0", "lavfi.astats.Overall.RMS_level", "amovie");
 }
 
 class EncoderBridge : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ReceiverProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "TarvelBridgeReceiver";
-        RegisterClassA(&wc);
-        g_receiver.window = CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                          wc.hInstance, nullptr);
+        bridgedriver::OpenReceiver();
         s_folder = new TempFolder;
         MakeClip(Clip("clip.avi"), "testsrc=size=640x480:rate=25:duration=3",
                  "sine=frequency=1000:sample_rate=48000:duration=3", {"-c:v", "mpeg4", "-q:v", "4", "-c:a", "pcm_s16le"});
@@ -133,32 +49,10 @@ protected:
     }
     static void TearDownTestSuite() {
         delete s_folder;
-        DestroyWindow(g_receiver.window);
+        bridgedriver::CloseReceiver();
     }
 
     static std::string Clip(const std::string& name) { return s_folder->File(name); }
-
-    // The converter's text for one file, as the batch builds it.
-    static std::string ConvertText(const SettingsRecord& s, const MediaInfo& source, const std::string& input,
-                                   const std::string& output) {
-        EncodeTargets t;
-        return ArgumentTextForRun(s, source, input, output, ModeConvert, WindowNumber(), t);
-    }
-
-    static std::string ProbeText(const std::string& input) {
-        SettingsRecord s;
-        EncodeTargets t;
-        return ArgumentTextForRun(s, MediaInfo(), input, input + ".avi", ModeProbe, WindowNumber(), t);
-    }
-
-    static MediaInfo Source(int32_t width, int32_t height) {
-        MediaInfo m;
-        m.duration = 3;
-        m.width = width;
-        m.height = height;
-        m.frameRate = 25;
-        return m;
-    }
 
     static TempFolder* s_folder;
 };
@@ -256,10 +150,80 @@ TEST_F(EncoderBridge, LetterBoxKeepsThePictureAspect) {
         s.tvMode = c.format == FormatDvd ? 1 : 0;
         const std::string output = Clip(c.name);
         ASSERT_EQ(RunBridge(ConvertText(s, Source(640, c.sourceHeight), Clip(c.source), output)).exitCode, 0u);
-        const double w = LastFrameTag(output, "cropdetect=limit=0.1:round=2:reset=1", "lavfi.cropdetect.w", "movie");
-        const double h = LastFrameTag(output, "cropdetect=limit=0.1:round=2:reset=1", "lavfi.cropdetect.h", "movie");
-        EXPECT_NEAR(w, c.pictureWidth, 8);
-        EXPECT_NEAR(h, c.pictureHeight, 8);
+        const hosttools::ActivePicture picture = hosttools::MeasureActivePicture(output);
+        EXPECT_NEAR(picture.width, c.pictureWidth, 8);
+        EXPECT_NEAR(picture.height, c.pictureHeight, 8);
+    }
+}
+
+// Material stored with non-square pixels, as DV, DVD and HDV are: probed at
+// the size it is shown at, and letter-boxed by that shape.
+struct AnamorphicClip {
+    const char* name;
+    const char* video;
+    int32_t tvMode;
+    int32_t shownWidth, height, rateE7;
+};
+const AnamorphicClip kAnamorphicClips[] = {
+    {"pal-wide.avi", "testsrc=size=720x576:rate=25:duration=1,setsar=64/45", 1, 1024, 576, 250000000},
+    {"pal-narrow.avi", "testsrc=size=720x576:rate=25:duration=1,setsar=16/15", 1, 768, 576, 250000000},
+    {"ntsc-wide.avi", "testsrc=size=720x480:rate=30000/1001:duration=1,setsar=32/27", 0, 854, 480, 299700300},
+    {"hdv.avi", "testsrc=size=1440x1080:rate=25:duration=1,setsar=4/3", 1, 1920, 1080, 250000000},
+};
+
+TEST_F(EncoderBridge, AnamorphicClipsAreProbedAtTheirShownSize) {
+    for (const AnamorphicClip& c : kAnamorphicClips) {
+        SCOPED_TRACE(c.name);
+        MakeClip(Clip(c.name), c.video, "", {"-c:v", "mpeg4", "-q:v", "5"});
+        const BridgeRun run = RunBridge(ProbeText(Clip(c.name)));
+        EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_EQ(bridgedriver::ProbeValues(run), (std::vector<int32_t>{1, c.shownWidth, c.height, c.rateE7}));
+    }
+}
+
+// The whole chain as the converter runs it: the probed size goes into the
+// letter-box arithmetic, whose text the bridge scales and pads by.
+TEST_F(EncoderBridge, AnamorphicClipsKeepTheirShapeInLetterBoxedOutputs) {
+    const struct {
+        const char* clip;
+        int32_t format;
+        int32_t pictureWidth, pictureHeight;  // within 8 pixels
+    } cases[] = {
+        {"pal-wide.avi", FormatDvd, 720, 405},     {"pal-wide.avi", FormatVcd, 352, 198},
+        {"pal-wide.avi", FormatAvi, 320, 180},     {"pal-narrow.avi", FormatDvd, 720, 540},
+        {"pal-narrow.avi", FormatVcd, 352, 264},   {"pal-narrow.avi", FormatAvi, 320, 240},
+        {"ntsc-wide.avi", FormatDvd, 720, 405},    {"ntsc-wide.avi", FormatVcd, 352, 198},
+        {"ntsc-wide.avi", FormatAvi, 320, 180},    {"hdv.avi", FormatDvd, 720, 405},
+        {"hdv.avi", FormatVcd, 352, 198},          {"hdv.avi", FormatAvi, 320, 180},
+    };
+    for (const AnamorphicClip& clip : kAnamorphicClips)
+        MakeClip(Clip(clip.name), clip.video, "", {"-c:v", "mpeg4", "-q:v", "5"});
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.clip) + "." + FormatExtension(c.format);
+        SCOPED_TRACE(name);
+        const AnamorphicClip& clip =
+            *std::find_if(std::begin(kAnamorphicClips), std::end(kAnamorphicClips),
+                          [&](const AnamorphicClip& a) { return std::string(a.name) == c.clip; });
+        const std::vector<int32_t> probed = bridgedriver::ProbeValues(RunBridge(ProbeText(Clip(c.clip))));
+        ASSERT_EQ(probed.size(), 4u);
+        SettingsRecord s;
+        s.outputFormat = c.format;
+        s.tvMode = clip.tvMode;
+        s.dvdAspectRatio = 0;  // 4:3
+        s.aviResolution = 10;  // 320x240
+        const std::string output = Clip(name);
+        ASSERT_EQ(RunBridge(ConvertText(s, Source(probed[1], probed[2], probed[3] / 1e7), Clip(c.clip), output)).exitCode, 0u);
+        const hosttools::ActivePicture picture = hosttools::MeasureActivePicture(output);
+        std::printf("[ measured ] %s: probed %dx%d, active %gx%g\n", name.c_str(), probed[1], probed[2], picture.width,
+                    picture.height);
+        EXPECT_NEAR(picture.width, c.pictureWidth, 8);
+        EXPECT_NEAR(picture.height, c.pictureHeight, 8);
+        // The frame is shown 4:3 as a whole, the bars included (MPEG-1's
+        // table of pixel shapes only comes near it).
+        const std::string dar = ProbeOutput(output).video["display_aspect_ratio"];
+        const size_t colon = dar.find(':');
+        ASSERT_NE(colon, std::string::npos) << dar;
+        EXPECT_NEAR(std::atof(dar.c_str()) / std::atof(dar.c_str() + colon + 1), 4.0 / 3.0, 0.01) << dar;
     }
 }
 

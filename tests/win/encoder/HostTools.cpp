@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
+
+#include "BridgeArguments.h"
+#include "TestSupport.h"
 
 namespace hosttools {
 
@@ -34,7 +41,8 @@ ProbedFile ProbeOutput(const std::string& path) {
     const std::string text = HostTool(
         Tool::Ffprobe,
         {"-v", "error", "-show_entries",
-         "format=format_name:stream=codec_type,codec_name,codec_tag_string,width,height,r_frame_rate,sample_rate,channels",
+         "format=format_name:stream=codec_type,codec_name,codec_tag_string,width,height,display_aspect_ratio,"
+         "r_frame_rate,sample_rate,channels",
          "-of", "compact", Tools().ToolPath(path)});
     ProbedFile probed;
     std::istringstream lines(text);
@@ -54,6 +62,68 @@ ProbedFile ProbeOutput(const std::string& path) {
         if (target && target->empty()) *target = fields;
     }
     return probed;
+}
+
+namespace {
+
+// A path inside a filter graph: its colons escaped for both levels of parsing.
+std::string GraphPath(const std::string& hostPath) {
+    std::string escaped;
+    for (char c : hostPath) {
+        if (c == ':') escaped += "\\\\";
+        escaped += c;
+    }
+    return escaped;
+}
+
+}  // namespace
+
+double LastFrameTag(const std::string& path, const std::string& filter, const std::string& tag,
+                    const std::string& source) {
+    const std::string text =
+        HostTool(Tool::Ffprobe, {"-v", "error", "-f", "lavfi", "-i", source + "=" + GraphPath(Tools().ToolPath(path)) + "," + filter,
+                                 "-show_entries", "frame_tags=" + tag, "-of", "csv=p=0"});
+    std::istringstream lines(text);
+    double last = NAN;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line != "\r") last = std::atof(line.c_str());
+    return last;
+}
+
+ActivePicture MeasureActivePicture(const std::string& path) {
+    const char* const filter = "cropdetect=limit=0.1:round=2:reset=1";
+    return {LastFrameTag(path, filter, "lavfi.cropdetect.w", "movie"),
+            LastFrameTag(path, filter, "lavfi.cropdetect.h", "movie")};
+}
+
+std::string HostProgram(const std::vector<std::string>& commandLine, int& exitCode) {
+    // Under Wine a host program has no waitable handle: a fixed sh script
+    // writes its output and then its exit status to files.
+    testsupport::TempFolder folder;
+    const std::string status = folder.File("status"), output = folder.File("output");
+    std::vector<std::string> line = {"/bin/sh", "-c", "s=$1 o=$2; shift 2; \"$@\" >\"$o\" 2>&1; echo $? >\"$s\"", "sh",
+                                     Tools().ToolPath(status), Tools().ToolPath(output)};
+    line.insert(line.end(), commandLine.begin(), commandLine.end());
+    std::string text = tarvelenc::JoinArguments(line);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    exitCode = -1;
+    if (!CreateProcessA(nullptr, &text[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+        ADD_FAILURE() << "cannot start " << commandLine.front();
+        return std::string();
+    }
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    const bool ended = testsupport::WaitUntil(
+        [&] {
+            const std::string s = testsupport::ReadWholeFile(status);
+            return !s.empty() && s.back() == '\n';
+        },
+        120000);
+    EXPECT_TRUE(ended) << commandLine.front() << " did not end";
+    if (ended) exitCode = std::atoi(testsupport::ReadWholeFile(status).c_str());
+    return testsupport::ReadWholeFile(output);
 }
 
 }  // namespace hosttools

@@ -27,4 +27,19 @@ struct ProbedFile {
 };
 ProbedFile ProbeOutput(const std::string& path);
 
+// The last value of a lavfi frame tag over a whole file, read through the
+// "movie" or "amovie" source; NaN when there is none.
+double LastFrameTag(const std::string& path, const std::string& filter, const std::string& tag,
+                    const std::string& source);
+
+// The picture inside black bars, as cropdetect finds it in the last frames.
+struct ActivePicture {
+    double width, height;
+};
+ActivePicture MeasureActivePicture(const std::string& path);
+
+// Runs any host program (under Wine) to its end, with its output and errors
+// collected; `exitCode` is -1 when it did not end in time.
+std::string HostProgram(const std::vector<std::string>& commandLine, int& exitCode);
+
 }  // namespace hosttools

@@ -51,4 +51,35 @@ TEST(EndToEnd, TwoClipsToLetterboxedPalDvd) {
     EXPECT_EQ(program.Close(), 0u);
 }
 
+// A 16:9 clip stored as 720x576 (as DV is) into a letter-boxed 4:3 DVD:
+// the probe's shown size drives the letter-box, the bridge scales by it.
+TEST(EndToEnd, WideDvClipIsLetterBoxedIntoFourThreeDvd) {
+    ProgramDriver program;
+    ASSERT_TRUE(CopyFileA((DistFolder() + "tarvelenc.exe").c_str(), program.Folder().File("tarvelenc.exe").c_str(),
+                          FALSE));
+    const std::string clip = program.Folder().File("wide-dv.avi");
+    hosttools::MakeClip(clip, "testsrc=size=720x576:rate=25:duration=2,setsar=64/45",
+                        "sine=frequency=440:sample_rate=48000:duration=2",
+                        {"-c:v", "mpeg4", "-q:v", "5", "-c:a", "pcm_s16le"});
+
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.AddFiles({clip}));
+    ASSERT_TRUE(WaitUntil([&] { return program.RowCount() == 1; }, 60000)) << program.OpenBoxTexts().size();
+    program.SelectCombo(IDC_COMBO_FORMAT, FormatDvd);
+    program.SelectCombo(IDC_COMBO_TV_MODE, 1);
+    program.SelectCombo(IDC_COMBO_ASPECT, 0);
+    const std::string out = program.Folder().File("out\\");
+    SendMessageA(program.Item(IDC_EDIT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(out.c_str()));
+    program.Click(IDC_BUTTON_CONVERT);
+    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDOK, 300000).empty());
+
+    hosttools::ProbedFile probed = hosttools::ProbeOutput(out + "wide-dv.vob");
+    EXPECT_EQ(probed.video["width"] + "x" + probed.video["height"], "720x576");
+    EXPECT_EQ(probed.video["display_aspect_ratio"], "4:3");
+    const hosttools::ActivePicture picture = hosttools::MeasureActivePicture(out + "wide-dv.vob");
+    EXPECT_NEAR(picture.width, 720, 8);
+    EXPECT_NEAR(picture.height, 405, 8) << "a 16:9 picture in a 720x576 frame";
+    EXPECT_EQ(program.Close(), 0u);
+}
+
 }  // namespace

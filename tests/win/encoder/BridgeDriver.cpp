@@ -1,0 +1,105 @@
+#include "BridgeDriver.h"
+
+#include <gtest/gtest.h>
+
+#include "ArgumentText.h"
+#include "EncoderReport.h"
+#include "TestSupport.h"
+
+namespace bridgedriver {
+
+namespace {
+
+struct Receiver {
+    HWND window = nullptr;
+    std::vector<Report> reports;
+    int32_t stopAt = -1;
+    bool stopSent = false;
+};
+Receiver g_receiver;
+
+LRESULT CALLBACK ReceiverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_ENCODER_NOTIFY) return DefWindowProcA(hwnd, message, wParam, lParam);
+    const int32_t value = static_cast<int32_t>(lParam);
+    g_receiver.reports.push_back({wParam, value});
+    if (wParam == NotifyProgress && g_receiver.stopAt >= 0 && value >= g_receiver.stopAt && !g_receiver.stopSent) {
+        g_receiver.stopSent = true;
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void OpenReceiver() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = ReceiverProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "TarvelBridgeReceiver";
+    RegisterClassA(&wc);
+    g_receiver.window =
+        CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+}
+
+void CloseReceiver() { DestroyWindow(g_receiver.window); }
+
+int32_t WindowNumber() { return static_cast<int32_t>(reinterpret_cast<intptr_t>(g_receiver.window)); }
+
+BridgeRun RunBridge(const std::string& argumentText, int32_t stopAt) {
+    g_receiver.reports.clear();
+    g_receiver.stopAt = stopAt;
+    g_receiver.stopSent = false;
+    const std::string exe = testsupport::DistFolder() + "tarvelenc.exe";
+    std::string line = "\"" + exe + "\" " + argumentText;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    BridgeRun run;
+    if (!CreateProcessA(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        ADD_FAILURE() << "cannot start " << exe;
+        return run;
+    }
+    // Sent messages are delivered while the thread retrieves messages.
+    while (MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 120000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+    GetExitCodeProcess(pi.hProcess, &run.exitCode);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    run.reports = g_receiver.reports;
+    return run;
+}
+
+std::string ConvertText(const SettingsRecord& s, const MediaInfo& source, const std::string& input,
+                        const std::string& output) {
+    EncodeTargets t;
+    return ArgumentTextForRun(s, source, input, output, ModeConvert, WindowNumber(), t);
+}
+
+std::string ProbeText(const std::string& input) {
+    SettingsRecord s;
+    EncodeTargets t;
+    return ArgumentTextForRun(s, MediaInfo(), input, input + ".avi", ModeProbe, WindowNumber(), t);
+}
+
+MediaInfo Source(int32_t width, int32_t height, double frameRate) {
+    MediaInfo m;
+    m.duration = 3;
+    m.width = width;
+    m.height = height;
+    m.frameRate = frameRate;
+    return m;
+}
+
+std::vector<int32_t> ProbeValues(const BridgeRun& run) {
+    if (run.reports.size() != 4) return {};
+    std::vector<int32_t> values;
+    for (size_t i = 0; i < 4; ++i) {
+        if (run.reports[i].code != i + 1) return {};
+        values.push_back(run.reports[i].value);
+    }
+    return values;
+}
+
+}  // namespace bridgedriver
