@@ -10,6 +10,10 @@
 constexpr size_t kPathBufferSize = 256;
 constexpr size_t kMaxPathChars = kPathBufferSize - 1;
 
+// With the UTF-8 code page a path's limit counts bytes. The longest start of
+// `text` of at most `maxBytes` bytes that ends between two characters.
+std::string Utf8Prefix(const std::string& text, size_t maxBytes);
+
 // Where the file name of a path starts: after its last "\" or "/", or 0.
 size_t FileNameStart(const std::string& path);
 

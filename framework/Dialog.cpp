@@ -158,8 +158,20 @@ bool ReturnsResultDirectly(UINT message) {
 
 }  // namespace
 
+namespace {
+
+// Controls are not top-level windows, so the platform tells only the dialog
+// about colour and setting changes; they must hear of them too.
+void ForwardToChildren(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        SendMessageA(child, message, wParam, lParam);
+}
+
+}  // namespace
+
 INT_PTR CDialog::HandleDialogMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
+    if (message == WM_SYSCOLORCHANGE || message == WM_SETTINGCHANGE) ForwardToChildren(m_hWnd, message, wParam, lParam);
     bool handled = ReflectToControl(message, wParam, lParam, result);
     if (!handled) handled = OnMessage(message, wParam, lParam, result);
     if (!handled && message == WM_COMMAND && HIWORD(wParam) == 0) {

@@ -86,3 +86,17 @@ LRESULT CALLBACK CWindow::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, L
     if (self->OnMessage(message, wParam, lParam, result)) return result;
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
+
+UINT CWindow::Dpi() const {
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow && m_hWnd) {
+        const UINT dpi = getDpiForWindow(m_hWnd);
+        if (dpi > 0) return dpi;
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}

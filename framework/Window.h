@@ -35,6 +35,11 @@ public:
     void SetText(const char* text) const { SetWindowTextA(m_hWnd, text); }
     HWND Item(int id) const { return GetDlgItem(m_hWnd, id); }
     void CenterOnParent() const;
+    // The dots per inch of the display the window is on (96 at 100 %); the
+    // system's when Windows is older than 10 version 1607.
+    UINT Dpi() const;
+    // A length in pixels at 96 dpi, scaled to the window's display.
+    int Scaled(int pixels) const { return MulDiv(pixels, static_cast<int>(Dpi()), 96); }
 
 protected:
     // True when the message was handled, with its result in `result`.

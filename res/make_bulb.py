@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the Tip of the Day's light bulb (40 x 53, 16 colours) and writes bulb.bmp.
+"""Draws the Tip of the Day's light bulb (40 x 53, 16 colours) and writes bulb.bmp,
+and the same drawing for 125, 150 and 200 % displays as bulb_125.bmp and so on.
 
 Run from anywhere: python3 res/make_bulb.py. bulb.bmp is checked in; run this
 again after changing the drawing. Shapes are those of make_icons.py, here in
@@ -30,6 +31,12 @@ def glass(grow):
 
 
 def main():
+    for scale, name in ((1, "bulb.bmp"), (1.25, "bulb_125.bmp"), (1.5, "bulb_150.bmp"), (2, "bulb_200.bmp")):
+        write_bulb(scale, name)
+
+
+def write_bulb(scale, name):
+    width, height = round(WIDTH * scale), round(HEIGHT * scale)
     screw = rect(13.5, 35, 26.5, 42.5)
     threads = union(*(rect(13.5, y, 26.5, y + 0.9) for y in (37, 39.5, 42)))
     diamond = polygon([(20, 41.5), (33, 47), (20, 52.6), (7, 47)])
@@ -43,17 +50,17 @@ def main():
         (mark, RED),
     ]
     rows = []
-    for py in range(HEIGHT):
+    for py in range(height):
         row = []
-        for px in range(WIDTH):
+        for px in range(width):
             colour = WHITE
             for shape, c in layers:
-                if shape(px + 0.5, py + 0.5):
+                if shape((px + 0.5) / scale, (py + 0.5) / scale):
                     colour = c
             row.append(colour)
         rows.append(row)
 
-    stride = ((WIDTH * 4 + 31) // 32) * 4
+    stride = ((width * 4 + 31) // 32) * 4
     pixels = bytearray()
     for row in reversed(rows):
         line = bytearray(stride)
@@ -62,9 +69,9 @@ def main():
         pixels += line
     palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
     offset = 14 + 40 + len(palette)
-    info = struct.pack("<IiiHHIIiiII", 40, WIDTH, HEIGHT, 1, 4, 0, len(pixels), 2835, 2835, 16, 16)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 4, 0, len(pixels), 2835, 2835, 16, 16)
     header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
-    with open(os.path.join(HERE, "bulb.bmp"), "wb") as f:
+    with open(os.path.join(HERE, name), "wb") as f:
         f.write(header + info + palette + bytes(pixels))
 
 

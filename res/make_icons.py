@@ -172,33 +172,33 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     play = polygon([(0.4, 0.32), (0.72, 0.5), (0.4, 0.68)])
     app = [(film(0.14, 0.08, 0.86, 0.92), FILM), (rounded(0.25, 0.2, 0.75, 0.8, 0.04), ORANGE), (play, WHITE)]
-    write_ico("app.ico", app, [16, 32, 48])
+    write_ico("app.ico", app, [16, 32, 48, 20, 24, 40, 64])
 
     write_ico("add_small.ico", [(circle(0.5, 0.5, 0.46), DARK_GREEN), (circle(0.5, 0.5, 0.4), GREEN),
-                                (plus(0.5, 0.5, 0.26, 0.07), WHITE)], [16, 32])
+                                (plus(0.5, 0.5, 0.26, 0.07), WHITE)], [16, 32, 20, 24])
     write_ico("remove_small.ico", [(circle(0.5, 0.5, 0.46), DARK_RED), (circle(0.5, 0.5, 0.4), RED),
-                                   (rect(0.24, 0.43, 0.76, 0.57), WHITE)], [16, 32])
-    write_ico("up_small.ico", [(arrow(True), BLUE)], [16, 32])
-    write_ico("down_small.ico", [(arrow(False), BLUE)], [16, 32])
+                                   (rect(0.24, 0.43, 0.76, 0.57), WHITE)], [16, 32, 20, 24])
+    write_ico("up_small.ico", [(arrow(True), BLUE)], [16, 32, 20, 24])
+    write_ico("down_small.ico", [(arrow(False), BLUE)], [16, 32, 20, 24])
 
     question = union(arc(0.5, 0.38, 0.19, 0.1, 180, 90), rect(0.45, 0.5, 0.55, 0.62), circle(0.5, 0.74, 0.065))
     write_ico("help.ico", [(circle(0.5, 0.5, 0.47), DARK_BLUE), (circle(0.5, 0.5, 0.42), BLUE), (question, WHITE)],
-              [32, 16, 24, 48])
+              [32, 16, 24, 48, 40, 64])
 
     add = [(film(0.06, 0.1, 0.66, 0.9), FILM), (rect(0.17, 0.22, 0.55, 0.78), GREY),
            (circle(0.7, 0.68, 0.27), DARK_GREEN), (circle(0.7, 0.68, 0.23), GREEN), (plus(0.7, 0.68, 0.15, 0.045), WHITE)]
-    write_ico("add.ico", add, [48])
+    write_ico("add.ico", add, [48, 60, 72, 96])
 
     convert = [(film(0.04, 0.12, 0.44, 0.88), FILM), (rect(0.13, 0.24, 0.35, 0.76), GREY),
                (polygon([(0.46, 0.38), (0.66, 0.38), (0.66, 0.22), (0.96, 0.5), (0.66, 0.78), (0.66, 0.62),
                          (0.46, 0.62)]), ORANGE),
                (polygon([(0.5, 0.42), (0.7, 0.42), (0.7, 0.32), (0.9, 0.5), (0.7, 0.68), (0.7, 0.58),
                          (0.5, 0.58)]), (255, 190, 90))]
-    write_ico("convert.ico", convert, [48])
+    write_ico("convert.ico", convert, [48, 60, 72, 96])
 
     settings = [(gear(0.5, 0.5, 0.46, 0.36, 8, 0.0), DARK_GREY), (gear(0.5, 0.5, 0.42, 0.32, 8, 0.0), GREY),
                 (circle(0.5, 0.5, 0.15), DARK_GREY), (circle(0.5, 0.5, 0.1), WHITE)]
-    write_ico("settings.ico", settings, [48])
+    write_ico("settings.ico", settings, [48, 60, 72, 96])
 
 
 if __name__ == "__main__":

@@ -68,6 +68,10 @@
 #define IDS_DID_YOU_KNOW 104
 #define IDD_TIP 137
 #define IDB_LIGHT_BULB 138
+// The bulb drawn for 125, 150 and 200 % displays.
+#define IDB_LIGHT_BULB_125 139
+#define IDB_LIGHT_BULB_150 140
+#define IDB_LIGHT_BULB_200 141
 #define IDC_STATIC_TIP_TEXT 1042
 #define IDC_CHECK_STARTUP 1043
 #define IDC_BUTTON_NEXT_TIP 1044

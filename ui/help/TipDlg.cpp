@@ -107,13 +107,19 @@ LRESULT CTipDlg::OnPaint(WPARAM, LPARAM) {
 
     RECT area;
     GetWindowRect(Item(IDC_STATIC_TIP_AREA), &area);
-    area.bottom -= kBitmapBandCut;
+    area.bottom -= Scaled(kBitmapBandCut);
     MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&area), 2);
     FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     SetBkMode(dc, TRANSPARENT);
 
     BITMAP size = {};
-    if (HBITMAP bulb = LoadBitmapA(GetApp()->m_instance, MAKEINTRESOURCEA(IDB_LIGHT_BULB))) {
+    const UINT dpi = Dpi();
+    // The drawing made for the display's scale, or the nearest smaller one.
+    const int bulbId = dpi >= 192 ? IDB_LIGHT_BULB_200
+                       : dpi >= 144 ? IDB_LIGHT_BULB_150
+                       : dpi >= 120 ? IDB_LIGHT_BULB_125
+                                    : IDB_LIGHT_BULB;
+    if (HBITMAP bulb = LoadBitmapA(GetApp()->m_instance, MAKEINTRESOURCEA(bulbId))) {
         GetObjectA(bulb, sizeof size, &size);
         HDC memory = CreateCompatibleDC(dc);
         HGDIOBJ old = SelectObject(memory, bulb);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <cstdint>
@@ -50,6 +51,8 @@ const MessageEntry<CConverterDlg> CConverterDlg::kMessages[] = {
     OnCommand(IDC_BUTTON_MOVE_DOWN, &CConverterDlg::OnMoveDown),
     OnCommand(IDC_COMBO_ASPECT, &CConverterDlg::OnSelchangeAspectCombo, CBN_SELCHANGE),
     ::OnMessage(WM_ENCODER_NOTIFY, &CConverterDlg::OnEncoderNotify),
+    ::OnMessage(WM_DROPFILES, &CConverterDlg::OnDropFiles),
+    ::OnMessage(WM_DPICHANGED, &CConverterDlg::OnDpiChanged),
 };
 
 namespace {
@@ -156,6 +159,9 @@ BOOL CConverterDlg::OnInitDialog() {
 
     InitJobList();
     ConfigureImageButtons();
+    // Files dropped on the list reach the window too: the drop goes to the
+    // nearest window that accepts files.
+    DragAcceptFiles(m_hWnd, TRUE);
 
     const bool known = m_sizePresetIndex >= 0 && m_sizePresetIndex < static_cast<int>(std::size(kInitialSizes));
     const PictureSize initial = known ? kInitialSizes[m_sizePresetIndex] : PictureSize{320, 240};
@@ -182,10 +188,30 @@ BOOL CConverterDlg::OnInitDialog() {
     return TRUE;
 }
 
+namespace {
+
+// The width of the image that an icon resource gives for size 0.
+int OwnIconSize(int id) {
+    HICON icon = static_cast<HICON>(
+        LoadImageA(GetApp()->m_instance, MAKEINTRESOURCEA(id), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+    ICONINFO info = {};
+    const bool read = icon && GetIconInfo(icon, &info);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    if (icon) DestroyIcon(icon);
+    return read ? static_cast<int>(info.xHotspot * 2) : 0;
+}
+
+}  // namespace
+
 void CConverterDlg::ConfigureImageButtons() {
+    // At 100 % the sizes stay as the resources give them; elsewhere each
+    // image is picked for the display, from the sizes the icons hold.
+    const bool scaled = Dpi() != 96;
     for (const ImageButtonSetup& setup : kImageButtons) {
         CImageButton& button = this->*setup.button;
-        button.LoadIcons(setup.icon, setup.size, setup.size, 0, 0, 0);
+        const int size = scaled ? Scaled(setup.size ? setup.size : OwnIconSize(setup.icon)) : setup.size;
+        button.LoadIcons(setup.icon, size, size, 0, 0, 0);
         button.SetToolTip(setup.tip, true);
         button.UseParentBackground(false);
         button.SetImageAlignment(1, true);
@@ -277,11 +303,42 @@ LRESULT CConverterDlg::OnPaint(WPARAM, LPARAM) {
 
 LRESULT CConverterDlg::OnQueryDragIcon(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(m_hIcon); }
 
+LRESULT CConverterDlg::OnDpiChanged(WPARAM, LPARAM suggested) {
+    const RECT* place = reinterpret_cast<const RECT*>(suggested);
+    SetWindowPos(m_hWnd, nullptr, place->left, place->top, place->right - place->left, place->bottom - place->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    ConfigureImageButtons();
+    return 0;
+}
+
 LRESULT CConverterDlg::OnEncoderNotify(WPARAM wParam, LPARAM lParam) { return ::OnEncoderNotify(wParam, lParam); }
 
-void CConverterDlg::TrackMenu(int menuId, void (*track)(HMENU, UINT, int, int, HWND)) {
+bool CConverterDlg::PreTranslateMessage(MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return CDialog::PreTranslateMessage(msg);
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+    const bool plain = !shift && !control && !alt;
+    if (msg.wParam == VK_F1 && plain) {
+        ShowHelpContents();
+        return true;
+    }
+    if (msg.hwnd != m_jobListCtrl.m_hWnd) return CDialog::PreTranslateMessage(msg);
+    if (msg.wParam == VK_DELETE && plain) {
+        OnRemoveFile();
+        return true;
+    }
+    if ((msg.wParam == VK_F10 && shift && !control && !alt) || (msg.wParam == VK_APPS && plain)) {
+        OnListMenuKey();
+        return true;
+    }
+    return CDialog::PreTranslateMessage(msg);
+}
+
+void CConverterDlg::TrackMenu(int menuId, void (*track)(HMENU, UINT, int, int, HWND), const POINT* place) {
     POINT at;
     GetCursorPos(&at);
+    if (place) at = *place;
     if (at.x == -1 && at.y == -1) {
         at = {0, 0};
         ClientToScreen(m_hWnd, &at);

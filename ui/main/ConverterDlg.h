@@ -52,12 +52,20 @@ protected:
     void DoDataExchange(DataExchange& dx) override;
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
+public:
+    // F1 anywhere in the window; Delete, Shift+F10 and the menu key in the list.
+    bool PreTranslateMessage(MSG& msg) override;
+
+protected:
+
 private:
     static const MessageEntry<CConverterDlg> kMessages[];
 
     LRESULT OnSysCommand(WPARAM id, LPARAM parameter);
     LRESULT OnPaint(WPARAM, LPARAM);
     LRESULT OnQueryDragIcon(WPARAM, LPARAM);
+    // Moved to a display of another scale: take its size, pick its images.
+    LRESULT OnDpiChanged(WPARAM, LPARAM suggested);
     LRESULT OnEncoderNotify(WPARAM wParam, LPARAM lParam);
     void OnChangeOutputFolder();
     void OnHelpButton();
@@ -72,12 +80,16 @@ private:
     void UpdateTvModeCombo();
     void UpdateAspectCombo();
     void ConfigureImageButtons();
-    // Shows a popup menu of the resources at the mouse, the main window owning it.
-    void TrackMenu(int menuId, void (*track)(HMENU, UINT, int, int, HWND));
+    // Shows a popup menu of the resources at `place` (screen coordinates),
+    // else at the mouse, the main window owning it.
+    void TrackMenu(int menuId, void (*track)(HMENU, UINT, int, int, HWND), const POINT* place = nullptr);
 
     // Job list
     void InitJobList();
     void OnAddFiles();
+    // Probes each file in turn and lists those it reads; then reports the rest.
+    void AddFiles(const std::vector<std::string>& paths);
+    LRESULT OnDropFiles(WPARAM drop, LPARAM);
     void AppendRow(const std::string& path);
     void OnRemoveFile();
     void OnMoveUp();
@@ -85,6 +97,8 @@ private:
     void MoveSelection(int step);
     void SwapRows(int from, int to);
     void OnListRightClick(NMHDR* header, LRESULT* result);
+    // The list's menu from the keyboard, below the selected row.
+    void OnListMenuKey();
     int SelectedRow() const;
     std::string RowPath(int row) const;
     std::vector<std::string> InputPaths() const;

@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <commdlg.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <set>
@@ -13,13 +14,13 @@
 #include "JobListStore.h"
 #include "PathText.h"
 #include "Skin.h"
+#include "VideoFiles.h"
 #include "resource.h"
 
 namespace {
 
 const char* const kFilterPairs[][2] = {
-    {"All support files",
-     "*.avi;*.divx;*.div;*.xvid;*.mpeg;*.mpg;*.wmv;*.asf;*.asx;*.dat;*.rm;*.rmvb;*.mov;*.qt;*.3gp;*.3g2;*.mp4;*.m4v;*.flv"},
+    {"All support files", kSupportedVideoPatterns},
     {"AVI file (*.AVI,*.DivX,*.div,*.Xvid)", "*.avi;*.divx;*.div;*.xvid"},
     {"MPEG file (*.MPEG,*.MPG,*.DAT)", "*.mpeg;*.mpg;*.dat"},
     {"WMV file (*.WMV,*.ASF,*.ASX)", "*.wmv;*.asf;*.asx"},
@@ -146,11 +147,14 @@ void CConverterDlg::OnAddFiles() {
     open.lpstrTitle = "Import video files";
     open.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT;
     if (!GetOpenFileNameA(&open)) return;
+    AddFiles(ChosenFiles(files));
+}
 
+void CConverterDlg::AddFiles(const std::vector<std::string>& paths) {
     std::vector<std::string> failed, tooLong;
     int notAdded = 0;
     bool encoderMissing = false;
-    for (const std::string& path : ChosenFiles(files)) {
+    for (const std::string& path : paths) {
         if (path.size() > kMaxPathChars) {
             tooLong.push_back(path);
             continue;
@@ -181,6 +185,54 @@ void CConverterDlg::OnAddFiles() {
                       notAdded);
         AppMessageBox(text);
     }
+}
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The video files directly inside a folder, as the Add dialog would show them.
+std::vector<std::string> VideosInFolder(const std::string& folder) {
+    const std::string prefix = folder.back() == '\\' ? folder : folder + '\\';
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((prefix + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::vector<std::string> paths;
+    for (const std::string& name : SupportedVideosInNameOrder(names)) paths.push_back(prefix + name);
+    return paths;
+}
+
+}  // namespace
+
+LRESULT CConverterDlg::OnDropFiles(WPARAM wParam, LPARAM) {
+    HDROP drop = reinterpret_cast<HDROP>(wParam);
+    // Like the list's other commands, a drop waits for nobody: during a probe
+    // or a batch it is ignored.
+    const bool accepted = !m_busy && IsWindowEnabled(m_hWnd);
+    std::vector<std::string> paths;
+    const UINT count = accepted ? DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0) : 0;
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileA(drop, i, nullptr, 0);
+        std::string path(length + 1, '\0');
+        path.resize(DragQueryFileA(drop, i, &path[0], length + 1));
+        if (path.empty()) continue;
+        if (IsFolder(path)) {
+            for (const std::string& video : VideosInFolder(path)) paths.push_back(video);
+        } else {
+            paths.push_back(path);
+        }
+    }
+    DragFinish(drop);
+    if (!paths.empty()) AddFiles(paths);
+    return 0;
 }
 
 void CConverterDlg::AppendRow(const std::string& path) {
@@ -249,4 +301,18 @@ void CConverterDlg::SwapRows(int from, int to) {
 void CConverterDlg::OnListRightClick(NMHDR*, LRESULT* result) {
     TrackMenu(IDR_MENU_EDIT, TrackSkinPopupMenu);
     *result = 0;
+}
+
+void CConverterDlg::OnListMenuKey() {
+    HWND list = m_jobListCtrl.m_hWnd;
+    POINT at = {5, 5};
+    const int row = SelectedRow();
+    if (row >= 0) {
+        ListView_EnsureVisible(list, row, FALSE);
+        RECT bounds = {};
+        bounds.left = LVIR_LABEL;
+        if (SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds))) at = {bounds.left, bounds.bottom};
+    }
+    ClientToScreen(list, &at);
+    TrackMenu(IDR_MENU_EDIT, TrackSkinPopupMenu, &at);
 }

@@ -61,3 +61,43 @@ TEST(PathParts, SplitAtTheLastSeparatorAndTheLastDot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names in several scripts: 2-, 3- and 4-byte characters.
+TEST(Utf8Prefix, NeverEndsInsideACharacter) {
+    const std::string cafe = "caf\xC3\xA9";              // café
+    const std::string nihon = "\xE6\x97\xA5\xE6\x9C\xAC";  // 日本
+    const std::string smile = "a\xF0\x9F\x98\x80";        // a😀
+    const struct {
+        std::string text;
+        size_t max;
+        std::string prefix;
+    } cases[] = {
+        {cafe, 5, cafe},
+        {cafe, 4, "caf"},
+        {cafe, 3, "caf"},
+        {nihon, 6, nihon},
+        {nihon, 5, "\xE6\x97\xA5"},
+        {nihon, 3, "\xE6\x97\xA5"},
+        {nihon, 2, ""},
+        {smile, 4, "a"},
+        {smile, 1, "a"},
+        {smile, 5, smile},
+        {"", 0, ""},
+        {"abc", 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8Prefix(c.text, c.max), c.prefix) << c.text << " " << c.max;
+}
+
+// At the program's limit: a two-byte character that would end at byte 256
+// is left out whole.
+TEST(Utf8Prefix, AtThePathLimit) {
+    const std::string zhe = "\xD0\x96";  // Ж
+    const std::string fits = std::string(kMaxPathChars - 2, 'x') + zhe;
+    const std::string over = std::string(kMaxPathChars - 1, 'x') + zhe;
+    EXPECT_EQ(Utf8Prefix(fits, kMaxPathChars), fits);
+    EXPECT_EQ(Utf8Prefix(over, kMaxPathChars), std::string(kMaxPathChars - 1, 'x'));
+}
+
+}  // namespace

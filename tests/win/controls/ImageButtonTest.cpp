@@ -174,4 +174,27 @@ TEST_F(ImageButtonInDialog, CarriesItsOwnToolTip) {
     EXPECT_STREQ(text, "Add video files to the list");
 }
 
+// The platform tells only top-level windows of a colour change; the dialog
+// passes it on, so the button paints its face in the new colour.
+TEST_F(ImageButtonInDialog, AColourChangeReachesTheButton) {
+    const int element = COLOR_BTNFACE;
+    const COLORREF before = GetSysColor(COLOR_BTNFACE);
+    const COLORREF after = before == RGB(200, 40, 0) ? RGB(0, 160, 40) : RGB(200, 40, 0);
+    const auto faceAt = [&](HWND button) {
+        RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        Pump();
+        HDC dc = GetDC(button);
+        const COLORREF pixel = GetPixel(dc, 2, 2);
+        ReleaseDC(button, dc);
+        return pixel;
+    };
+    ASSERT_EQ(faceAt(host.m_add.m_hWnd), before);
+    ASSERT_TRUE(SetSysColors(1, &element, &after));
+    SendMessageA(host.m_hWnd, WM_SYSCOLORCHANGE, 0, 0);
+    Pump();
+    const COLORREF face = faceAt(host.m_add.m_hWnd);
+    SetSysColors(1, &element, &before);
+    EXPECT_EQ(face, after);
+}
+
 }  // namespace

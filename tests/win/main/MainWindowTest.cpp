@@ -447,4 +447,93 @@ TEST_F(MainWindow, AMissingEncoderRefusesTheFilesWithoutHanging) {
     EXPECT_EQ(program.Close(), 0u);
 }
 
+// Dropped files join the list as chosen ones do; a dropped folder gives the
+// videos directly inside it, in name order, and nothing from its subfolders.
+TEST_F(MainWindow, DroppedFilesAndFoldersAreAddedLikeChosenFiles) {
+    program.Folder().SetScript(Probe("one.avi", 1) + "[bad.mpg]\nreport 1 0\n" + Probe("A.avi", 3) +
+                               Probe("b.mov", 4) + Probe("inner.avi", 5));
+    StartProgram();
+    const auto files = MakeInputs(program.Folder().File("in\\"), {"one.avi", "bad.mpg"});
+    const std::string folder = program.Folder().File("dropped");
+    MakeInputs(folder + "\\", {"b.mov", "notes.txt", "A.avi"});
+    MakeInputs(folder + "\\sub\\", {"inner.avi"});
+
+    program.DropFiles({files[0], files[1], folder});
+    EXPECT_EQ(program.Answer("Load file " + files[1] + " failed.", IDOK), "TarvelVideoConverter");
+    ASSERT_TRUE(WaitForRows(3));
+    EXPECT_EQ(program.Cell(0, 1), files[0]);
+    EXPECT_EQ(program.Cell(1, 1), folder + "\\A.avi");
+    EXPECT_EQ(program.Cell(1, 2), "00:00:03");
+    EXPECT_EQ(program.Cell(2, 1), folder + "\\b.mov");
+    EXPECT_EQ(program.Cell(2, 0), "          3");
+    EXPECT_EQ(Filter(program.Folder().Runs(), false).size(), 4u);  // no probe of notes.txt or the subfolder
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST_F(MainWindow, ADropDuringAProbeIsIgnored) {
+    program.Folder().SetScript("[slow.avi]\ndelay 1500\n" + Probe("slow.avi", 1) + Probe("late.avi", 2));
+    StartProgram();
+    const auto inputs = MakeInputs(program.Folder().File("in\\"), {"slow.avi", "late.avi"});
+    program.DropFiles({inputs[0]});
+    ASSERT_TRUE(WaitUntil([&] { return program.Folder().Runs().size() == 1; }));
+    program.DropFiles({inputs[1]});
+    ASSERT_TRUE(WaitForRows(1));
+    Sleep(500);
+    EXPECT_EQ(program.RowCount(), 1);
+    EXPECT_EQ(program.Cell(0, 1), inputs[0]);
+    EXPECT_EQ(program.Folder().Runs().size(), 1u);
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+// Delete removes the selected row; the menu key and Shift+F10 open the
+// list's menu under the selected row.
+TEST_F(MainWindow, TheListAnswersTheKeyboard) {
+    program.Folder().SetScript(Probe("a.avi", 1) + Probe("b.avi", 2) + Probe("c.avi", 3));
+    StartProgram();
+    const auto inputs = MakeInputs(program.Folder().File("in\\"), {"a.avi", "b.avi", "c.avi"});
+    program.DropFiles(inputs);
+    ASSERT_TRUE(WaitForRows(3));
+    HWND list = program.Item(IDC_LIST_JOBS);
+
+    program.PostKey(list, VK_DELETE);  // nothing selected: nothing removed
+    Sleep(300);
+    EXPECT_EQ(program.RowCount(), 3);
+    program.SelectRow(0);
+    program.PostKey(list, VK_DELETE);
+    ASSERT_TRUE(WaitForRows(2));
+    EXPECT_EQ(program.Cell(0, 1), inputs[1]);
+    EXPECT_EQ(program.Cell(0, 0), "          1");
+    EXPECT_EQ(program.SelectedRow(), 0);
+
+    program.SelectRow(1);
+    program.PostKey(list, VK_APPS);
+    HWND menu = program.WaitForPopupMenu();
+    ASSERT_NE(menu, nullptr);
+    RECT place;
+    GetWindowRect(menu, &place);
+    const POINT inRow = program.RowPoint(1);
+    POINT rowOnScreen = inRow;
+    ClientToScreen(list, &rowOnScreen);
+    EXPECT_GT(place.top, rowOnScreen.y) << "below the row";
+    EXPECT_LT(place.top, rowOnScreen.y + 40);
+    ChooseMenuItem(menu, 2);  // "Move up"
+    ASSERT_TRUE(WaitUntil([&] { return program.Cell(0, 1) == inputs[2]; }));
+
+    // Real keys go to the focused window: give it the list.
+    program.SelectRow(1);
+    SetForegroundWindow(program.Main());
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == program.Main(); }));
+    const DWORD thread = GetWindowThreadProcessId(program.Main(), nullptr);
+    AttachThreadInput(GetCurrentThreadId(), thread, TRUE);
+    SetFocus(list);
+    AttachThreadInput(GetCurrentThreadId(), thread, FALSE);
+    ProgramDriver::TypeShifted(VK_F10);
+    menu = program.WaitForPopupMenu();
+    ASSERT_NE(menu, nullptr);
+    ChooseMenuItem(menu, 1);  // "Remove video file from list"
+    ASSERT_TRUE(WaitForRows(1));
+    EXPECT_EQ(program.Cell(0, 1), inputs[2]);
+    EXPECT_EQ(program.Close(), 0u);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ProgramDriver.h"
 
+#include <shlobj.h>
+
 #include <commctrl.h>
 
 #include "resource.h"
@@ -205,6 +207,44 @@ void ProgramDriver::RightClickList(POINT at) const {
     HWND list = Item(IDC_LIST_JOBS);
     PostMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
     PostMessageA(list, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+}
+
+void ProgramDriver::DropFiles(const std::vector<std::string>& paths) const {
+    std::wstring names;
+    for (const std::string& path : paths) {
+        const int length = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+        std::wstring name(static_cast<size_t>(length), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, &name[0], length);
+        names += name;  // with its terminator
+    }
+    names += L'\0';
+    DROPFILES header{};
+    header.pFiles = sizeof header;
+    header.fWide = TRUE;
+    const size_t size = sizeof header + names.size() * sizeof(wchar_t);
+    // The program owns the block from here on, as it owns a real drop's.
+    void* block = VirtualAllocEx(m_process.hProcess, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    WriteProcessMemory(m_process.hProcess, block, &header, sizeof header, nullptr);
+    WriteProcessMemory(m_process.hProcess, static_cast<char*>(block) + sizeof header, names.data(),
+                       names.size() * sizeof(wchar_t), nullptr);
+    PostMessageA(m_main, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+}
+
+void ProgramDriver::PostKey(HWND window, WPARAM key) const {
+    const UINT scan = MapVirtualKeyA(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
+    PostMessageA(window, WM_KEYDOWN, key, 1 | (scan << 16));
+    PostMessageA(window, WM_KEYUP, key, 1 | (scan << 16) | 0xC0000000);
+}
+
+void ProgramDriver::TypeShifted(WORD key) {
+    INPUT keys[4] = {};
+    const WORD order[4] = {VK_SHIFT, key, key, VK_SHIFT};
+    for (int i = 0; i < 4; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = order[i];
+        keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(4, keys, sizeof(INPUT));
 }
 
 HWND ProgramDriver::WaitForWindowWithText(const std::string& text, DWORD timeoutMs) const {

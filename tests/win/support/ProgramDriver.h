@@ -62,6 +62,15 @@ public:
     // A right click at that point of the list, as the mouse gives it.
     void RightClickList(POINT at) const;
 
+    // Files and folders dropped on the main window, as Explorer drops them
+    // (UTF-16 names; the paths here are UTF-8).
+    void DropFiles(const std::vector<std::string>& paths) const;
+    // A key pressed and released in a window of the program, as a posted
+    // message: no modifier keys are down.
+    void PostKey(HWND window, WPARAM key) const;
+    // A key with Shift held, as real keyboard input to the focused window.
+    static void TypeShifted(WORD key);
+
     // A top-level window of the program whose text (caption, or the
     // static text of a message box) contains `text`; null after the time-out.
     HWND WaitForWindowWithText(const std::string& text, DWORD timeoutMs = 20000) const;
