@@ -471,12 +471,15 @@ TEST_F(MainWindow, DroppedFilesAndFoldersAreAddedLikeChosenFiles) {
 }
 
 TEST_F(MainWindow, ADropDuringAProbeIsIgnored) {
-    program.Folder().SetScript("[slow.avi]\ndelay 1500\n" + Probe("slow.avi", 1) + Probe("late.avi", 2));
+    program.Folder().SetScript("[slow.avi]\ndelay 1000\nreport 1 1\nreport 2 640\nreport 3 480\nreport 4 250000000\n" +
+                               Probe("late.avi", 2));
     StartProgram();
     const auto inputs = MakeInputs(program.Folder().File("in\\"), {"slow.avi", "late.avi"});
     program.DropFiles({inputs[0]});
     ASSERT_TRUE(WaitUntil([&] { return program.Folder().Runs().size() == 1; }));
     program.DropFiles({inputs[1]});
+    Sleep(300);
+    ASSERT_EQ(program.RowCount(), 0) << "the first probe must still run when the second drop comes";
     ASSERT_TRUE(WaitForRows(1));
     Sleep(500);
     EXPECT_EQ(program.RowCount(), 1);
