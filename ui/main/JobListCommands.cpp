@@ -1,6 +1,7 @@
 // The job list: its columns, and the commands that add, remove and reorder rows.
 #include <windows.h>
 #include <commctrl.h>
+#include <cderr.h>
 #include <commdlg.h>
 
 #include <cstdio>
