@@ -29,7 +29,7 @@ bridge() { wine "$root/dist/tarvelenc.exe" "${arguments[@]}"; }
 plain() {
   ffmpeg -nostdin -v error -y -i "$work/clip.avi" -map 0:v:0 -map '0:a:0?' \
     -c:v mpeg4 -b:v 1000k -qmin 1 -qmax 31 -mbd bits -vtag DX50 -sws_flags bicubic -r 25 \
-    -c:a libmp3lame -b:a 128k -af volume=0dB -ac 2 -t 32400 -f avi "$work/plain.avi"
+    -c:a libmp3lame -b:a 128k -af volume=0dB -ac 2 -f avi "$work/plain.avi"
 }
 seconds() { local t0 t1; t0=$(date +%s.%N); "$@"; t1=$(date +%s.%N); awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}'; }
 median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }

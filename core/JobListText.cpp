@@ -14,3 +14,20 @@ std::string RowDurationText(double seconds) {
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600, (s / 60) % 60, s % 60);
     return text;
 }
+
+std::vector<std::string> ChosenFilePaths(const char* buffer, size_t size) {
+    std::vector<std::string> parts;
+    for (size_t at = 0; at < size && buffer[at];) {
+        size_t end = at;
+        while (end < size && buffer[end]) ++end;
+        if (end == size) break;
+        parts.emplace_back(buffer + at, end - at);
+        at = end + 1;
+    }
+    if (parts.size() <= 1) return parts;
+    std::string folder = parts.front();
+    if (folder.back() != '\\') folder += '\\';
+    std::vector<std::string> files;
+    for (size_t i = 1; i < parts.size(); ++i) files.push_back(folder + parts[i]);
+    return files;
+}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "ConversionSettings.h"
@@ -11,15 +12,29 @@ const char* FormatExtension(int32_t format);
 
 using FileExistsQuery = std::function<bool(const std::string& path)>;
 
+// Paths compared as Windows compares file names: "/" and "\" alike, and
+// without regard to the case of ASCII letters.
+class PathSet {
+public:
+    void Add(const std::string& path);
+    bool Contains(const std::string& path) const;
+
+private:
+    static std::string Key(const std::string& path);
+    std::set<std::string> m_keys;
+};
+
 struct OutputPathResult {
-    bool ok = false;    // false: the path would exceed kMaxPathChars
+    enum Problem { None, TooLong, NoFreeName };
+    bool ok = false;
+    Problem problem = None;
     std::string path;
 };
 
-// Output folder + input file name with the format's extension; when that
-// file exists, the input's extension is kept in the name (clip_avi.avi).
-// A name that is one of the job list's inputs is never given out: a
-// counter is added until the name is free of them (clip_avi_2.avi).
-OutputPathResult MakeOutputPath(const std::string& folder, const std::string& inputPath,
-                                int32_t format, const FileExistsQuery& exists,
-                                const FileExistsQuery& isInput = nullptr);
+// Output folder + input file name with the format's extension. When that
+// name is taken (a file exists, or `reserved` holds it: the list's inputs
+// and the outputs this batch named earlier), the input's extension is kept
+// in the name (clip_avi.avi), then a counter is added (clip_avi_2.avi), so
+// that no file is ever replaced.
+OutputPathResult MakeOutputPath(const std::string& folder, const std::string& inputPath, int32_t format,
+                                const FileExistsQuery& exists, const PathSet& reserved = PathSet());

@@ -364,20 +364,16 @@ bool FrameRate(const Request& r, Builder& b) {
     return true;
 }
 
-// [[hh:]mm:]ss[.ms] or a size in b, kb or mb.
+// [[hh:]mm:]ss[.ms] or a size in b, kb or mb. Checked, never applied: every
+// argument text carries the same nine-hour end, and a longer recording must
+// still convert whole.
 bool EndPosition(const Request& r, Builder& b) {
     if (r.endpos.empty()) return true;
-    const struct {
-        const char* suffix;
-        long long factor;
-    } sizes[] = {{"kb", 1024}, {"mb", 1024 * 1024}, {"b", 1}};
-    for (const auto& s : sizes) {
-        const std::string suffix = s.suffix;
+    for (const std::string suffix : {"kb", "mb", "b"}) {
         if (r.endpos.size() > suffix.size() && r.endpos.compare(r.endpos.size() - suffix.size(), suffix.size(), suffix) == 0) {
             long long v = 0;
             if (!ParsePositive(r.endpos.substr(0, r.endpos.size() - suffix.size()), v) || v > (1LL << 40))
                 return b.Fail("bad -endpos " + r.endpos);
-            b.Add({"-fs", std::to_string(v * s.factor)});
             return true;
         }
     }
@@ -392,9 +388,6 @@ bool EndPosition(const Request& r, Builder& b) {
         seconds = seconds * 60 + (last ? v : static_cast<double>(whole));
     }
     if (seconds <= 0) return b.Fail("bad -endpos " + r.endpos);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", seconds);
-    b.Add({"-t", text});
     return true;
 }
 
@@ -562,10 +555,30 @@ void ProgressReader::Line(const std::string& line) {
         m_ended = true;
 }
 
+int32_t ProgressReader::Taken() const {
+    if (m_taken < 0) return 0;
+    return m_taken > INT32_MAX ? INT32_MAX : static_cast<int32_t>(m_taken);
+}
+
 bool ProgressReader::TakeChange(int32_t& seconds) {
     if (m_seconds < 0 || m_seconds == m_taken) return false;
     m_taken = m_seconds;
-    seconds = m_seconds > INT32_MAX ? INT32_MAX : static_cast<int32_t>(m_seconds);
+    seconds = Taken();
+    return true;
+}
+
+bool ProgressReader::TakeReport(uint32_t nowMs, int32_t& seconds) {
+    if (!TakeChange(seconds)) {
+        const bool due = m_clockStarted && nowMs - m_reportedAt >= kRepeatMs;
+        if (!m_clockStarted) {
+            m_clockStarted = true;
+            m_reportedAt = nowMs;
+        }
+        if (!due) return false;
+        seconds = Taken();
+    }
+    m_clockStarted = true;
+    m_reportedAt = nowMs;
     return true;
 }
 

@@ -41,10 +41,21 @@ public:
 
     // The position in whole seconds when it differs from the last one taken.
     bool TakeChange(int32_t& seconds);
+    // The position to report at `nowMs`: a change at once, and otherwise the
+    // last position again (0 before the first) once kRepeatMs have passed
+    // since the last report, so that the converter can still be asked to
+    // stop while FFmpeg makes no progress.
+    bool TakeReport(uint32_t nowMs, int32_t& seconds);
     bool Ended() const { return m_ended; }
+
+    static constexpr uint32_t kRepeatMs = 1000;
 
 private:
     void Line(const std::string& line);
+    int32_t Taken() const;
+
+    bool m_clockStarted = false;
+    uint32_t m_reportedAt = 0;
 
     std::string m_partial;
     int64_t m_seconds = -1;

@@ -73,10 +73,14 @@ int Convert(ToolRunner& runner, HWND window, const BridgeRequest& request) {
         return ExitBadRequest;
     }
     ProgressReader progress;
+    // Both runners call this at least every few milliseconds, with or
+    // without new text, so a stalled FFmpeg still gets repeated reports.
     const RunResult run = runner.Convert(t.arguments, [&](const char* data, size_t size) {
+        // Nobody is left to convert for.
+        if (!IsWindow(window)) return false;
         progress.Feed(data, size);
         int32_t seconds = 0;
-        return !progress.TakeChange(seconds) || Report(window, NotifyProgress, seconds) != 1;
+        return !progress.TakeReport(GetTickCount(), seconds) || Report(window, NotifyProgress, seconds) != 1;
     });
     if (run.outcome == RunResult::Stopped) return ExitStopped;
     if (!run.Succeeded()) {

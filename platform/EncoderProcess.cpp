@@ -26,7 +26,52 @@ void ReportEncoderMissing(const std::string& encoder) {
 
 }  // namespace
 
-bool RunEncoder(const std::string& programFolder, const std::string& argumentText) {
+namespace {
+
+// Dispatches everything pending; false when a quit was taken, which the
+// caller posts again once the wait is over.
+bool DispatchPending(int& quitCode) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            quitCode = static_cast<int>(msg.wParam);
+            return false;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return true;
+}
+
+// Sleeps until the process ends or a message arrives, so that the encoder's
+// reports are handled at once and nothing is polled.
+void WaitDispatching(HANDLE process) {
+    bool quit = false;
+    int quitCode = 0;
+    for (;;) {
+        // After a quit only sent messages are taken, so that the re-posted
+        // quit cannot wake the wait again and again.
+        const DWORD wake = quit ? QS_SENDMESSAGE : QS_ALLINPUT;
+        const DWORD r = MsgWaitForMultipleObjectsEx(1, &process, INFINITE, wake, MWMO_INPUTAVAILABLE);
+        if (r == WAIT_OBJECT_0) break;
+        if (r != WAIT_OBJECT_0 + 1) {
+            // A failed wait must not spin or hang.
+            WaitForSingleObject(process, INFINITE);
+            break;
+        }
+        if (quit) {
+            MSG msg;
+            PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        } else if (!DispatchPending(quitCode)) {
+            quit = true;
+        }
+    }
+    if (quit) PostQuitMessage(quitCode);
+}
+
+}  // namespace
+
+std::optional<uint32_t> RunEncoder(const std::string& programFolder, const std::string& argumentText) {
     const std::string encoder = JoinPath(programFolder, kEncoderFileName);
     SHELLEXECUTEINFOA request{};
     request.cbSize = sizeof request;
@@ -39,10 +84,11 @@ bool RunEncoder(const std::string& programFolder, const std::string& argumentTex
     if (encoder.size() > kMaxPathChars || !ShellExecuteExA(&request) || !request.hProcess) {
         ReportEncoderMissing(encoder);
         ProbeFailed = 1;
-        return false;
+        return std::nullopt;
     }
-    // Only a time-out goes on waiting: a failed wait must not spin.
-    while (WaitForSingleObject(request.hProcess, 1) == WAIT_TIMEOUT) PumpOneMessage();
+    WaitDispatching(request.hProcess);
+    DWORD status = 0;
+    if (!GetExitCodeProcess(request.hProcess, &status)) status = static_cast<DWORD>(-1);
     CloseHandle(request.hProcess);
-    return true;
+    return status;
 }

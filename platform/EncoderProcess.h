@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 constexpr const char* kEncoderFileName = "tarvelenc.exe";
@@ -11,8 +13,9 @@ constexpr const char* kEncoderFileName = "tarvelenc.exe";
 void PumpOneMessage();
 
 // Starts the encoder of the program folder hidden with the argument text
-// and waits for it, pumping messages. When it cannot be started the user
-// is told which encoder is missing, ProbeFailed is set (so a probe refuses
-// the file) and the result is false.
-bool RunEncoder(const std::string& programFolder, const std::string& argumentText);
+// and waits for it, dispatching the thread's messages as they arrive; its
+// exit status (EncoderExitStatus, or whatever ended it). When it cannot be
+// started the user is told which encoder is missing, ProbeFailed is set (so
+// a probe refuses the file) and the result is empty.
+std::optional<uint32_t> RunEncoder(const std::string& programFolder, const std::string& argumentText);
 

@@ -143,6 +143,18 @@ bool CConverterDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     return Dispatch(this, kMessages, message, wParam, lParam, result);
 }
 
+void CConverterDlg::OnOK() {
+    HWND focus = GetFocus();
+    char className[16] = "";
+    if (!focus || !IsChild(m_hWnd, focus) || !GetClassNameA(focus, className, sizeof className) ||
+        lstrcmpiA(className, "Button") != 0)
+        return;
+    // Check boxes and radio buttons have no Enter of their own.
+    const LONG_PTR type = GetWindowLongPtrA(focus, GWL_STYLE) & BS_TYPEMASK;
+    if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW)
+        SendMessageA(focus, BM_CLICK, 0, 0);
+}
+
 BOOL CConverterDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
@@ -379,12 +391,13 @@ void CConverterDlg::OnOutputSettings() {
     UpdateAspectCombo();
 }
 
-bool CConverterDlg::BuildEncoderCommand(const std::string& input, const std::string& output, EncoderMode mode) {
+std::optional<uint32_t> CConverterDlg::BuildEncoderCommand(const std::string& input, const std::string& output,
+                                                          EncoderMode mode) {
     const int32_t window = static_cast<int32_t>(reinterpret_cast<intptr_t>(m_hWnd));
     const std::string text =
         ArgumentTextForRun(ConversionSettings, CurrentSource(), input, output, mode, window, m_targets);
     m_busy = true;
-    const bool ran = RunEncoder(m_programFolder, text);
+    const std::optional<uint32_t> status = RunEncoder(m_programFolder, text);
     m_busy = false;
-    return ran;
+    return status;
 }

@@ -2,6 +2,8 @@
 // folder and the quick lists of format, TV mode and aspect ratio.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,12 @@ public:
     ~CConverterDlg() override;
 
     // Builds the argument text for one encoder run on the current row's
-    // media information, starts the encoder and waits for it. False when the
-    // encoder could not be started.
-    bool BuildEncoderCommand(const std::string& input, const std::string& output, EncoderMode mode);
-    OutputPathResult MakeOutputPath(const std::string& input) const;
+    // media information, starts the encoder and waits for it: its exit
+    // status, or nothing when the encoder could not be started.
+    std::optional<uint32_t> BuildEncoderCommand(const std::string& input, const std::string& output,
+                                                EncoderMode mode);
+    // `batchOutputs`: the outputs the running batch has named so far.
+    OutputPathResult MakeOutputPath(const std::string& input, const PathSet& batchOutputs = PathSet()) const;
 
     void LoadSettings();
     void SaveSettings();
@@ -51,6 +55,8 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    // Enter: presses the focused button, and never closes the window.
+    void OnOK() override;
 
 public:
     // F1 anywhere in the window; Delete, Shift+F10 and the menu key in the list.
@@ -105,6 +111,8 @@ private:
 
     // Conversion
     void RunConversionBatch();
+    // Enables the main window again and hides the progress window.
+    void EndBatch();
 
     std::string m_programFolder;
     bool m_knowsProgramFolder = false;

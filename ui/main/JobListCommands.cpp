@@ -1,11 +1,11 @@
 // The job list: its columns, and the commands that add, remove and reorder rows.
 #include <windows.h>
 #include <commctrl.h>
+#include <cderr.h>
 #include <commdlg.h>
 #include <shellapi.h>
 
 #include <cstdio>
-#include <set>
 
 #include "App.h"
 #include "ConverterDlg.h"
@@ -32,7 +32,8 @@ const char* const kFilterPairs[][2] = {
     {"All files (*.*)", "*.*"},
 };
 
-const size_t kFileBufferSize = 2048;
+// Room for a full selection: 99 paths of the longest length a path may have.
+const size_t kFileBufferSize = 99 * (MAX_PATH + 1) + MAX_PATH + 2;
 
 // The platform wants the pairs separated by NULs and ended by two.
 std::string FilterText() {
@@ -44,19 +45,6 @@ std::string FilterText() {
         text += '\0';
     }
     return text + '\0';
-}
-
-// The names the open-file dialog returned: one full path, or a folder
-// followed by names in it.
-std::vector<std::string> ChosenFiles(const char* buffer) {
-    std::vector<std::string> parts;
-    for (const char* p = buffer; *p; p += parts.back().size() + 1) parts.emplace_back(p);
-    if (parts.size() <= 1) return parts;
-    std::string folder = parts.front();
-    if (folder.back() != '\\') folder += '\\';
-    std::vector<std::string> files;
-    for (size_t i = 1; i < parts.size(); ++i) files.push_back(folder + parts[i]);
-    return files;
 }
 
 }  // namespace
@@ -112,42 +100,37 @@ std::vector<std::string> CConverterDlg::InputPaths() const {
 
 namespace {
 
-// Paths as the file system compares them: full, and without regard to case.
-std::string ComparablePath(const std::string& path) {
-    char full[MAX_PATH * 2] = "";
-    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    std::string text = length > 0 && length < sizeof full ? std::string(full) : path;
-    CharUpperBuffA(&text[0], static_cast<DWORD>(text.size()));
-    return text;
-}
-
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 }  // namespace
 
-OutputPathResult CConverterDlg::MakeOutputPath(const std::string& input) const {
-    std::set<std::string> inputs;
-    for (const std::string& path : InputPaths()) inputs.insert(ComparablePath(path));
-    inputs.insert(ComparablePath(input));
-    const auto isInput = [&inputs](const std::string& path) { return inputs.count(ComparablePath(path)) > 0; };
-    return ::MakeOutputPath(m_outputFolder, input, ConversionSettings.outputFormat, FileExists, isInput);
+OutputPathResult CConverterDlg::MakeOutputPath(const std::string& input, const PathSet& batchOutputs) const {
+    PathSet reserved = batchOutputs;
+    for (const std::string& path : InputPaths()) reserved.Add(path);
+    reserved.Add(input);
+    return ::MakeOutputPath(m_outputFolder, input, ConversionSettings.outputFormat, FileExists, reserved);
 }
 
 void CConverterDlg::OnAddFiles() {
     if (m_busy) return;
     const std::string filter = FilterText();
-    char files[kFileBufferSize] = "";
+    std::vector<char> files(kFileBufferSize, '\0');
     OPENFILENAMEA open = {};
     open.lStructSize = sizeof open;
     open.hwndOwner = m_hWnd;
     open.lpstrFilter = filter.c_str();
     open.nFilterIndex = 1;
-    open.lpstrFile = files;
-    open.nMaxFile = sizeof files;
+    open.lpstrFile = files.data();
+    open.nMaxFile = static_cast<DWORD>(files.size());
     open.lpstrTitle = "Import video files";
     open.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT;
-    if (!GetOpenFileNameA(&open)) return;
-    AddFiles(ChosenFiles(files));
+    if (!GetOpenFileNameA(&open)) {
+        if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
+            AppMessageBox("The chosen files do not fit into one Add; nothing was added. Add them in smaller groups.",
+                          MB_OK | MB_ICONWARNING);
+        return;
+    }
+    AddFiles(ChosenFilePaths(files.data(), files.size()));
 }
 
 void CConverterDlg::AddFiles(const std::vector<std::string>& paths) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -47,28 +48,66 @@ TEST(MakeOutputPath, Naming) {
     }
 }
 
-// No name the list's inputs hold is ever given out, so the batch can never
-// delete or overwrite one of its own inputs.
-TEST(MakeOutputPath, NeverNamesAnInput) {
+// A taken name is never given out: not an existing file, not an output
+// this batch named earlier, not one of the list's inputs, whatever the case
+// of its letters. Otherwise a batch would replace a file it did not make.
+TEST(MakeOutputPath, NeverNamesATakenPath) {
     const struct {
+        const char* what;
+        const char* folder;
         const char* input;
-        std::set<std::string> inputs;
+        int32_t format;
+        std::set<std::string> onDisk;
+        std::vector<std::string> reserved;  // inputs and earlier outputs
         const char* expected;
     } cases[] = {
-        {"C:\\v\\clip.avi", {"C:\\v\\clip.avi", "C:\\v\\clip_avi.avi"}, "C:\\v\\clip_avi_2.avi"},
-        {"C:\\v\\clip.avi", {"C:\\v\\clip.avi", "C:\\v\\clip_avi.avi", "C:\\v\\clip_avi_2.avi"},
-         "C:\\v\\clip_avi_3.avi"},
-        // an input named like this file's output, though not yet on disk
-        {"C:\\v\\clip.mov", {"C:\\v\\clip.avi"}, "C:\\v\\clip_mov.avi"},
-        {"C:\\v\\clip.mov", {"C:\\v\\other.avi"}, "C:\\v\\clip.avi"},
+        {"an unrelated file holds the renamed form", "C:\\v\\", "C:\\v\\good.avi", FormatAvi,
+         {"C:\\v\\good.avi", "C:\\v\\good_avi.avi"}, {"C:\\v\\good.avi"}, "C:\\v\\good_avi_2.avi"},
+        {"the counter goes on past files", "C:\\v\\", "C:\\v\\good.avi", FormatAvi,
+         {"C:\\v\\good.avi", "C:\\v\\good_avi.avi", "C:\\v\\good_avi_2.avi"}, {}, "C:\\v\\good_avi_3.avi"},
+        {"an earlier output of the batch", "D:\\out\\", "C:\\y\\MVI_0001.avi", FormatDvd, {},
+         {"D:\\out\\MVI_0001.vob"}, "D:\\out\\MVI_0001_avi.vob"},
+        {"two earlier outputs of the batch", "D:\\out\\", "C:\\z\\MVI_0001.avi", FormatDvd, {},
+         {"D:\\out\\MVI_0001.vob", "D:\\out\\MVI_0001_avi.vob"}, "D:\\out\\MVI_0001_avi_2.vob"},
+        {"an earlier output and a file", "D:\\out\\", "C:\\z\\a.mov", FormatAvi, {"D:\\out\\a_mov.avi"},
+         {"D:\\out\\a.avi"}, "D:\\out\\a_mov_2.avi"},
+        {"inputs named like the outputs", "C:\\v\\", "C:\\v\\clip.avi", FormatAvi, {},
+         {"C:\\v\\clip.avi", "C:\\v\\clip_avi.avi"}, "C:\\v\\clip_avi_2.avi"},
+        {"an input not yet on disk", "C:\\v\\", "C:\\v\\clip.mov", FormatAvi, {}, {"C:\\v\\clip.avi"},
+         "C:\\v\\clip_mov.avi"},
+        {"other names leave it alone", "C:\\v\\", "C:\\v\\clip.mov", FormatAvi, {"C:\\v\\clip.mov"},
+         {"C:\\v\\other.avi"}, "C:\\v\\clip.avi"},
+        {"case variants are the same file", "C:\\v\\", "C:\\v\\clip.avi", FormatAvi, {},
+         {"c:\\V\\CLIP.AVI", "C:\\v\\Clip_Avi.avi"}, "C:\\v\\clip_avi_2.avi"},
+        {"either slash is the same file", "C:\\v\\", "C:\\v\\clip.mov", FormatAvi, {}, {"C:/v/clip.avi"},
+         "C:\\v\\clip_mov.avi"},
     };
     for (const auto& c : cases) {
-        const auto isInput = [&](const std::string& p) { return c.inputs.count(p) > 0; };
-        const auto onDisk = [&](const std::string& p) { return c.inputs.count(p) > 0; };
-        const OutputPathResult r = MakeOutputPath("C:\\v\\", c.input, FormatAvi, onDisk, isInput);
-        ASSERT_TRUE(r.ok) << c.input;
-        EXPECT_EQ(r.path, c.expected);
+        const auto exists = [&](const std::string& p) { return c.onDisk.count(p) > 0; };
+        PathSet reserved;
+        for (const std::string& p : c.reserved) reserved.Add(p);
+        const OutputPathResult r = MakeOutputPath(c.folder, c.input, c.format, exists, reserved);
+        ASSERT_TRUE(r.ok) << c.what;
+        EXPECT_EQ(r.path, c.expected) << c.what;
     }
+}
+
+TEST(PathSet, ComparesAsTheFileSystemDoes) {
+    PathSet set;
+    set.Add("C:\\Out\\Clip.AVI");
+    EXPECT_TRUE(set.Contains("c:\\out\\clip.avi"));
+    EXPECT_TRUE(set.Contains("C:/Out/Clip.AVI"));
+    EXPECT_FALSE(set.Contains("C:\\Out\\Clip.AVI "));
+    EXPECT_FALSE(set.Contains("C:\\Out\\Clip_2.AVI"));
+    EXPECT_FALSE(PathSet().Contains(""));
+}
+
+TEST(MakeOutputPath, GivesUpWhenEveryCounterIsTaken) {
+    const auto all = [](const std::string&) { return true; };
+    const OutputPathResult r = MakeOutputPath("C:\\v\\", "C:\\v\\a.avi", FormatAvi, all);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.problem, OutputPathResult::NoFreeName);
+    EXPECT_TRUE(r.path.empty());
 }
 
 TEST(MakeOutputPath, RefusesPathsBeyond255Characters) {
@@ -81,12 +120,15 @@ TEST(MakeOutputPath, RefusesPathsBeyond255Characters) {
 
     r = MakeOutputPath(folder, "C:\\v\\abcdefgh.avi", FormatAvi, none);  // 256
     EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.problem, OutputPathResult::TooLong);
     EXPECT_TRUE(r.path.empty());
 
     // the renamed form is longer and must be checked too
-    const auto all = [](const std::string&) { return true; };
-    r = MakeOutputPath(folder, "C:\\v\\abcdefg.avi", FormatAvi, all);
+    const std::string first = folder + "abcdefg.avi";
+    const auto firstTaken = [&](const std::string& p) { return p == first; };
+    r = MakeOutputPath(folder, "C:\\v\\abcdefg.avi", FormatAvi, firstTaken);
     EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.problem, OutputPathResult::TooLong);
 }
 
 }  // namespace

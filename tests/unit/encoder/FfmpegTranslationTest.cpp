@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "BridgeArguments.h"
 #include "ArgumentText.h"
@@ -105,10 +106,10 @@ TEST(TranslateToFfmpeg, GivesEachOptionItsMeaning) {
         {"-ofps 25", "-fps_mode", "<absent>"},
         {"-sws 2", "-sws_flags", "bicubic"},
         {"-sws 0", "-sws_flags", "fast_bilinear"},
-        {"-endpos 9:0:0", "-t", "32400.000"},
-        {"-endpos 1:30.5", "-t", "90.500"},
-        {"-endpos 7", "-t", "7.000"},
-        {"-endpos 10mb", "-fs", "10485760"},
+        // the end position is never applied: a ten-hour recording converts whole
+        {"-endpos 9:0:0", "-t", "<absent>"},
+        {"-endpos 1:30.5", "-t", "<absent>"},
+        {"-endpos 10mb", "-fs", "<absent>"},
         {"-nosound", "-map", "0:v:0"},
     };
     for (const auto& c : cases) {
@@ -233,7 +234,7 @@ TEST(TranslateToFfmpeg, TranslatesTheConvertersTexts) {
         EXPECT_EQ(After(t.arguments, "-c:a"), c.audio) << label;
         EXPECT_EQ(After(t.arguments, "-ac"), c.channels) << label;
         EXPECT_EQ(After(t.arguments, "-ar"), c.rate) << label;
-        EXPECT_EQ(After(t.arguments, "-t"), "32400.000") << label;
+        EXPECT_EQ(After(t.arguments, "-t"), "<absent>") << label;  // the whole file, however long
     }
 }
 
@@ -314,6 +315,39 @@ TEST(ProgressReader, ReportsWholeSecondsWhenTheyChange) {
     feed("out_time_us=2000000\r\nprogress=end\r\n");
     EXPECT_EQ(reported, (std::vector<int32_t>{0, 1, 2}));
     EXPECT_TRUE(reader.Ended());
+}
+
+// While FFmpeg stalls the last position is repeated once a second, so that
+// the converter's stop question still comes; changes go out at once.
+TEST(ProgressReader, RepeatsTheLastPositionWhileNothingChanges) {
+    ProgressReader reader;
+    struct Step {
+        uint32_t nowMs;
+        const char* data;
+        int32_t reported;  // -1: nothing
+    };
+    const Step steps[] = {
+        {5000, "", -1},                     // starts the clock
+        {5999, "", -1},
+        {6000, "", 0},                      // no position yet: 0
+        {6010, "out_time_us=3000000\n", 3},  // a change goes out at once
+        {6500, "", -1},
+        {7009, "", -1},
+        {7010, "", 3},                      // a second without news: again
+        {7500, "out_time_us=3900000\n", -1},  // still second 3
+        {8009, "", -1},
+        {8010, "", 3},
+        {8011, "out_time_us=4000000\n", 4},
+        {4294967000u, "", 4},
+        {703, "", -1},                       // the tick count wraps
+        {704, "", 4},
+    };
+    for (const Step& step : steps) {
+        reader.Feed(step.data, std::strlen(step.data));
+        int32_t s = -1;
+        const bool report = reader.TakeReport(step.nowMs, s);
+        EXPECT_EQ(report ? s : -1, step.reported) << step.nowMs;
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ struct Receiver {
     std::vector<Report> reports;
     int32_t stopAt = -1;
     bool stopSent = false;
+    int32_t closeAt = -1;
 };
 Receiver g_receiver;
 
@@ -26,6 +27,8 @@ LRESULT CALLBACK ReceiverProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         g_receiver.stopSent = true;
         return 1;
     }
+    if (wParam == NotifyProgress && g_receiver.closeAt >= 0 && value >= g_receiver.closeAt)
+        PostMessageA(hwnd, WM_CLOSE, 0, 0);
     return 0;
 }
 
@@ -45,9 +48,11 @@ void CloseReceiver() { DestroyWindow(g_receiver.window); }
 
 int32_t WindowNumber() { return static_cast<int32_t>(reinterpret_cast<intptr_t>(g_receiver.window)); }
 
-BridgeRun RunBridge(const std::string& argumentText, int32_t stopAt) {
+BridgeRun RunBridge(const std::string& argumentText, int32_t stopAt, int32_t closeAt) {
+    if (!IsWindow(g_receiver.window)) OpenReceiver();
     g_receiver.reports.clear();
     g_receiver.stopAt = stopAt;
+    g_receiver.closeAt = closeAt;
     g_receiver.stopSent = false;
     const std::string exe = testsupport::DistFolder() + "tarvelenc.exe";
     std::string line = "\"" + exe + "\" " + argumentText;

@@ -29,8 +29,10 @@ void CloseReceiver();
 int32_t WindowNumber();
 
 // Runs the bridge to its end; the first position report at or beyond
-// `stopAt` is answered with 1.
-BridgeRun RunBridge(const std::string& argumentText, int32_t stopAt = -1);
+// `stopAt` is answered with 1. At the first position report at or beyond
+// `closeAt` the window closes, as when the converter is ended; the next run
+// gets a new one.
+BridgeRun RunBridge(const std::string& argumentText, int32_t stopAt = -1, int32_t closeAt = -1);
 
 // The converter's text for one file, as the batch builds it.
 std::string ConvertText(const SettingsRecord& s, const MediaInfo& source, const std::string& input,

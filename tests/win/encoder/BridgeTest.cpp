@@ -266,6 +266,40 @@ TEST_F(EncoderBridge, ReplyOfOneStopsTheConversion) {
     EXPECT_LT(before.size(), 60u * 100000u);
 }
 
+// The converter's window gone: nobody is left to convert for.
+TEST_F(EncoderBridge, ClosingTheWindowStopsTheConversion) {
+    const std::string input = Clip("long-closed.avi");
+    MakeClip(input, "testsrc=size=160x120:rate=25:duration=60", "sine=duration=60", {"-c:v", "mpeg4", "-c:a", "pcm_s16le"});
+    SettingsRecord s;
+    s.outputFormat = FormatDvd;
+    const std::string output = Clip("closed.vob");
+    const BridgeRun run = RunBridge(ConvertText(s, Source(160, 120), input, output), -1, 1);
+    EXPECT_EQ(run.exitCode, static_cast<DWORD>(ExitStopped));
+    const std::vector<int32_t> positions = Positions(run);
+    ASSERT_FALSE(positions.empty());
+    EXPECT_LT(positions.back(), 30);
+    const std::string before = testsupport::ReadWholeFile(output);
+    Sleep(700);
+    EXPECT_EQ(testsupport::ReadWholeFile(output).size(), before.size());
+}
+
+// An FFmpeg that makes no progress (here it waits for a reader of the named
+// pipe it is to write) still gets the position repeated, so a stop reply
+// ends it.
+TEST_F(EncoderBridge, AStalledConversionCanBeStopped) {
+    const std::string output = Clip("stalled.avi");
+    int code = -1;
+    hosttools::HostProgram({"/usr/bin/mkfifo", hosttools::Tools().ToolPath(output)}, code);
+    ASSERT_EQ(code, 0);
+    SettingsRecord s;
+    const DWORD start = GetTickCount();
+    const BridgeRun run = RunBridge(ConvertText(s, Source(640, 480), Clip("clip.avi"), output), 0);
+    const DWORD took = GetTickCount() - start;
+    EXPECT_EQ(run.exitCode, static_cast<DWORD>(ExitStopped));
+    EXPECT_EQ(Positions(run), std::vector<int32_t>{0});
+    EXPECT_LT(took, 15000u);
+}
+
 TEST_F(EncoderBridge, ProbeReportsTheClipOrRefusesIt) {
     testsupport::WriteWholeFile(Clip("letter.avi"), "This is a letter, not a video.\r\n");
     const std::string mp4 = testsupport::ReadWholeFile(Clip("clip.mp4"));

@@ -415,15 +415,136 @@ TEST_F(MainWindow, ConvertingIntoTheInputFolderKeepsEveryInput) {
     EXPECT_EQ(program.Close(), 0u);
 }
 
-TEST_F(MainWindow, TheHundredthFileIsRefused) {
+// Three inputs of one name from three folders, into a folder that already
+// holds files of the names they would get: every output gets a name of its
+// own, and no file the batch did not make is touched.
+TEST_F(MainWindow, OutputsNeverReplaceAFileOrEachOther) {
+    program.Folder().SetScript(Probe("MVI_0001.avi", 1));
+    StartProgram();
+    const std::string in = program.Folder().File("in\\");
+    CreateDirectoryA(in.c_str(), nullptr);
+    std::vector<std::string> inputs;
+    for (const char* folder : {"x\\", "y\\", "z\\"}) {
+        inputs.push_back(MakeInputs(in + folder, {"MVI_0001.avi"}).front());
+        ASSERT_TRUE(program.AddFiles({inputs.back()}));
+        ASSERT_TRUE(WaitForRows(static_cast<int>(inputs.size())));
+    }
+    const std::string out = program.Folder().File("out\\");
+    CreateDirectoryA(out.c_str(), nullptr);
+    WriteWholeFile(out + "mvi_0001.AVI", "unrelated 1");  // the file system ignores case
+    WriteWholeFile(out + "MVI_0001_avi.avi", "unrelated 2");
+    program.Folder().SetScript("");
+    SetFolderText(out);
+    program.Click(IDC_BUTTON_CONVERT);
+    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDOK, 60000).empty());
+
+    EXPECT_EQ(ReadWholeFile(out + "MVI_0001.avi"), "unrelated 1");
+    EXPECT_EQ(ReadWholeFile(out + "MVI_0001_avi.avi"), "unrelated 2");
+    const auto converts = Filter(program.Folder().Runs(), true);
+    ASSERT_EQ(converts.size(), 3u);
+    const char* names[] = {"MVI_0001_avi_2.avi", "MVI_0001_avi_3.avi", "MVI_0001_avi_4.avi"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(converts[i].find("\"" + inputs[i] + "\" -o \"" + out + names[i] + "\""), std::string::npos)
+            << converts[i];
+        EXPECT_EQ(ReadWholeFile(out + names[i]), "fake output\n") << names[i];
+    }
+    for (const std::string& input : inputs) EXPECT_EQ(ReadWholeFile(input), "input MVI_0001.avi");
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+// Files that fail are named with a reason, leave no output, and the batch
+// goes on with the next file.
+TEST_F(MainWindow, TheFinalMessageNamesEachFailedFile) {
+    program.Folder().SetScript(Probe("ok.avi", 1) + Probe("bad.mov", 1) + Probe("gone.avi", 1) + Probe("crash.avi", 1) +
+                               Probe("last.avi", 1));
+    StartProgram();
+    const auto inputs =
+        MakeInputs(program.Folder().File("in\\"), {"ok.avi", "bad.mov", "gone.avi", "crash.avi", "last.avi"});
+    ASSERT_TRUE(program.AddFiles(inputs));
+    ASSERT_TRUE(WaitForRows(5));
+    // the encoder writes its output before it fails
+    program.Folder().SetScript("[bad.mov]\nexit 1\n[crash.avi]\nexit 9\n[*]\n");
+    ASSERT_TRUE(DeleteFileA(inputs[2].c_str()));
+    const std::string out = program.Folder().File("out\\");
+    SetFolderText(out);
+    program.Click(IDC_BUTTON_CONVERT);
+
+    HWND box = program.WaitForWindowWithText("Converted 2 of 5 files. Total Time:00:00:0", 60000);
+    ASSERT_NE(box, nullptr);
+    const auto texts = program.OpenBoxTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    const std::string& text = texts.front();
+    EXPECT_EQ(text.substr(text.find('\n')),
+              "\n\n" + inputs[1] + ": the file could not be read or converted\n" + inputs[2] +
+                  ": the file no longer exists\n" + inputs[3] + ": the encoder ended unexpectedly (9)")
+        << text;
+    EXPECT_EQ(program.Answer("Converted 2 of 5 files.", IDOK), "TarvelVideoConverter");
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
+
+    EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), 4u);  // the missing file is not started
+    EXPECT_EQ(ReadWholeFile(out + "ok.avi"), "fake output\n");
+    EXPECT_EQ(ReadWholeFile(out + "last.avi"), "fake output\n");
+    for (const char* name : {"bad.avi", "gone.avi", "crash.avi"})
+        EXPECT_EQ(GetFileAttributesA((out + name).c_str()), INVALID_FILE_ATTRIBUTES) << name;
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST_F(MainWindow, AnEncoderThatCannotStartEndsTheBatchWithOneMessage) {
+    program.Folder().SetScript(Probe("a.avi", 1) + Probe("b.avi", 1));
+    StartProgram();
+    ASSERT_TRUE(program.AddFiles(MakeInputs(program.Folder().File("in\\"), {"a.avi", "b.avi"})));
+    ASSERT_TRUE(WaitForRows(2));
+    ASSERT_TRUE(DeleteFileA(program.Folder().File("tarvelenc.exe").c_str()));
+    SetFolderText(program.Folder().File("out\\"));
+    program.Click(IDC_BUTTON_CONVERT);
+    EXPECT_EQ(program.Answer("Cannot start the encoder " + program.Folder().File("tarvelenc.exe"), IDOK),
+              "TarvelVideoConverter");
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
+    Sleep(500);
+    EXPECT_TRUE(program.OpenBoxTexts().empty());
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+// Enter presses the focused button; anywhere else it does nothing, and the
+// window with its list and folder text stays.
+TEST_F(MainWindow, EnterNeverClosesTheWindow) {
+    program.Folder().SetScript(Probe("a.avi", 1));
+    StartProgram();
+    ASSERT_TRUE(program.AddFiles(MakeInputs(program.Folder().File("in\\"), {"a.avi"})));
+    ASSERT_TRUE(WaitForRows(1));
+    const auto pressEnterIn = [&](int id) {
+        PostMessageA(program.Main(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(program.Item(id)), TRUE);
+        PostMessageA(program.Item(id), WM_KEYDOWN, VK_RETURN, 0);
+        PostMessageA(program.Item(id), WM_KEYUP, VK_RETURN, 0);
+    };
+    for (int id : {IDC_EDIT_FOLDER, IDC_LIST_JOBS, IDC_COMBO_FORMAT}) {
+        pressEnterIn(id);
+        Sleep(500);
+        ASSERT_TRUE(program.Running()) << id;
+        EXPECT_TRUE(IsWindowVisible(program.Main())) << id;
+    }
+    EXPECT_EQ(program.RowCount(), 1);
+    EXPECT_TRUE(program.OpenBoxTexts().empty());
+
+    pressEnterIn(IDC_BUTTON_ADD_SMALL);  // one of the image buttons
+    HWND open = program.WaitForWindowWithText("Import video files");
+    ASSERT_NE(open, nullptr);
+    PostMessageA(open, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(open); }));
+    EXPECT_TRUE(program.Running());
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST_F(MainWindow, NinetyNineLongNamesFitAndTheHundredthIsRefused) {
     program.Folder().SetScript("report 1 1\nreport 2 8\nreport 3 8\nreport 4 250000000\n");
     StartProgram();
     const std::string folder = program.Folder().File("many\\");
     CreateDirectoryA(folder.c_str(), nullptr);
     std::vector<std::string> inputs;
     for (int i = 0; i < 100; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "f%03d.avi", i);
+        // Long names: together far beyond a result buffer of a few kilobytes.
+        char name[64];
+        std::snprintf(name, sizeof name, "holiday-video-from-the-summer-trip-%03d.avi", i);
         inputs.push_back(folder + name);
         WriteWholeFile(inputs.back(), "x");
     }
@@ -432,6 +553,8 @@ TEST_F(MainWindow, TheHundredthFileIsRefused) {
               "TarvelVideoConverter");
     EXPECT_EQ(program.RowCount(), 99);
     EXPECT_EQ(program.Cell(98, 0), "          99");
+    EXPECT_EQ(program.Cell(98, 1), inputs[98]);
+    EXPECT_TRUE(program.OpenBoxTexts().empty());
     EXPECT_EQ(program.Close(), 0u);
 }
 

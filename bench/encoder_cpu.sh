@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# CPU while one 640x480 clip (120 s, or the seconds given) converts to AVI: the converter's
+# encoder wait (build/win/bench/encoder_wait_cpu.exe, which waits exactly as
+# the converter does), the bridge tarvelenc.exe and the Wine server, against
+# the wall time. Needs scripts/build first. Usage: bench/encoder_cpu.sh [seconds]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+length=${1:-120}
+
+work=$(mktemp -d /tmp/tarvel-cpu.XXXXXX)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+mkdir -p "$WINEPREFIX"
+wineserver -p
+wineboot -i >/dev/null 2>&1
+
+ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=640x480:rate=25:duration=$length \
+  -f lavfi -i sine=frequency=1000:sample_rate=48000:duration=$length -ac 2 \
+  -c:v mpeg4 -q:v 4 -c:a pcm_s16le -shortest "$work/clip.avi"
+winpath() { echo "Z:${1//\//\\}"; }
+
+ticks=$(getconf CLK_TCK)
+# utime + stime of a process, in clock ticks; 0 once it is gone.
+cpu_of() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+server=$(pgrep -n -u "$(id -u)" -f "wineserver" || true)
+server_before=$(cpu_of "${server:-0}")
+
+wine "$root/build/win/bench/encoder_wait_cpu.exe" "$(winpath "$root/dist")" "$(winpath "$work/clip.avi")" \
+  "$(winpath "$work/out.avi")" 640 480 25 >"$work/result.txt" &
+waiter=$!
+bridge_cpu=0
+while kill -0 "$waiter" 2>/dev/null; do
+  # The bridge of this prefix: its command line names this run's clip.
+  for pid in $(pgrep -u "$(id -u)" -f "tarvelenc.exe.*${work##*/}" || true); do
+    c=$(cpu_of "$pid")
+    [ "$c" -gt "$bridge_cpu" ] && bridge_cpu=$c
+  done
+  sleep 0.2
+done
+wait "$waiter" || true
+server_after=$(cpu_of "${server:-0}")
+cat "$work/result.txt"
+awk -v b="$bridge_cpu" -v s="$((server_after - server_before))" -v t="$ticks" \
+  'BEGIN {printf "bridge cpu (tarvelenc.exe, without ffmpeg): %.2f s\nwine server cpu: %.2f s\n", b / t, s / t}'

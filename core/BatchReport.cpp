@@ -1,0 +1,64 @@
+#include "BatchReport.h"
+
+#include <cstdio>
+
+#include "EncoderProtocol.h"
+#include "EncoderReport.h"
+
+FileResult ResultOfExitStatus(uint32_t exitCode) {
+    FileResult result;
+    if (exitCode != ExitDone) {
+        result.kind = FileResult::EncoderFailed;
+        result.exitCode = exitCode;
+    }
+    return result;
+}
+
+namespace {
+
+std::string EncoderReason(uint32_t exitCode) {
+    switch (exitCode) {
+    case ExitUnreadable: return "the file could not be read or converted";
+    case ExitBadRequest: return "the encoder did not understand the settings";
+    case ExitWouldReplaceInput: return "the output would replace the input";
+    case ExitStopped: return "the encoder was stopped";
+    default: break;
+    }
+    // Status values from a crash are NTSTATUS codes, read in hexadecimal.
+    char text[80];
+    std::snprintf(text, sizeof text, exitCode > 0xFFFF ? "the encoder ended unexpectedly (0x%08X)"
+                                                       : "the encoder ended unexpectedly (%u)",
+                  exitCode);
+    return text;
+}
+
+}  // namespace
+
+std::string FailureReason(const FileResult& result) {
+    switch (result.kind) {
+    case FileResult::Converted: return "";
+    case FileResult::EncoderFailed: return EncoderReason(result.exitCode);
+    case FileResult::SourceMissing: return "the file no longer exists";
+    case FileResult::OutputPathTooLong: return "the output path would be longer than 255 characters";
+    case FileResult::NoFreeOutputName: return "no free output name in the output folder";
+    case FileResult::NoOutputWritten: return "no output was written";
+    }
+    return "";
+}
+
+std::string BatchResultText(int fileCount, const std::vector<FailedFile>& failed, uint32_t elapsedSeconds) {
+    const std::string time = FormatHms(elapsedSeconds);
+    if (failed.empty()) return "Mission accomplished! Total Time:" + time;
+    char head[128];
+    std::snprintf(head, sizeof head, "Converted %d of %d files. Total Time:%s",
+                  fileCount - static_cast<int>(failed.size()), fileCount, time.c_str());
+    std::string text = std::string(head) + "\n";
+    for (size_t i = 0; i < failed.size() && i < kMaxNamedFailures; ++i)
+        text += "\n" + failed[i].path + ": " + FailureReason(failed[i].result);
+    if (failed.size() > kMaxNamedFailures) {
+        char more[64];
+        std::snprintf(more, sizeof more, "\n... and %d more.", static_cast<int>(failed.size() - kMaxNamedFailures));
+        text += more;
+    }
+    return text;
+}

@@ -1,0 +1,67 @@
+#include "BatchReport.h"
+
+#include <gtest/gtest.h>
+
+#include "EncoderProtocol.h"
+
+namespace {
+
+TEST(BatchReport, ExitStatusDecidesTheResult) {
+    EXPECT_FALSE(ResultOfExitStatus(ExitDone).Failed());
+    const FileResult failed = ResultOfExitStatus(ExitUnreadable);
+    EXPECT_TRUE(failed.Failed());
+    EXPECT_EQ(failed.kind, FileResult::EncoderFailed);
+    EXPECT_EQ(failed.exitCode, static_cast<uint32_t>(ExitUnreadable));
+}
+
+TEST(BatchReport, Reasons) {
+    const struct {
+        FileResult result;
+        const char* reason;
+    } cases[] = {
+        {{FileResult::Converted, 0}, ""},
+        {{FileResult::EncoderFailed, ExitUnreadable}, "the file could not be read or converted"},
+        {{FileResult::EncoderFailed, ExitBadRequest}, "the encoder did not understand the settings"},
+        {{FileResult::EncoderFailed, ExitWouldReplaceInput}, "the output would replace the input"},
+        {{FileResult::EncoderFailed, ExitStopped}, "the encoder was stopped"},
+        // ended some other way: killed, or crashed
+        {{FileResult::EncoderFailed, 9}, "the encoder ended unexpectedly (9)"},
+        {{FileResult::EncoderFailed, 0xC0000005u}, "the encoder ended unexpectedly (0xC0000005)"},
+        {{FileResult::SourceMissing, 0}, "the file no longer exists"},
+        {{FileResult::OutputPathTooLong, 0}, "the output path would be longer than 255 characters"},
+        {{FileResult::NoFreeOutputName, 0}, "no free output name in the output folder"},
+        {{FileResult::NoOutputWritten, 0}, "no output was written"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FailureReason(c.result), c.reason) << c.reason;
+}
+
+TEST(BatchReport, EverythingConvertedKeepsTheSuccessMessage) {
+    EXPECT_EQ(BatchResultText(5, {}, 72), "Mission accomplished! Total Time:00:01:12");
+}
+
+TEST(BatchReport, FailuresAreCountedAndNamed) {
+    const std::vector<FailedFile> failed = {
+        {"C:\\in\\gone.avi", {FileResult::SourceMissing, 0}},
+        {"C:\\in\\bad.mov", {FileResult::EncoderFailed, ExitUnreadable}},
+    };
+    EXPECT_EQ(BatchResultText(5, failed, 72),
+              "Converted 3 of 5 files. Total Time:00:01:12\n"
+              "\n"
+              "C:\\in\\gone.avi: the file no longer exists\n"
+              "C:\\in\\bad.mov: the file could not be read or converted");
+    EXPECT_EQ(BatchResultText(1, {failed[1]}, 3661),
+              "Converted 0 of 1 files. Total Time:01:01:01\n\nC:\\in\\bad.mov: the file could not be read or converted");
+}
+
+// A whole list of 99 failures must not make a box taller than the screen.
+TEST(BatchReport, NamesAtMostAFewFailures) {
+    std::vector<FailedFile> failed;
+    for (int i = 0; i < 20; ++i) failed.push_back({"f" + std::to_string(i), {FileResult::NoOutputWritten, 0}});
+    const std::string text = BatchResultText(99, failed, 0);
+    EXPECT_EQ(text.rfind("Converted 79 of 99 files. Total Time:00:00:00\n\nf0: ", 0), 0u) << text;
+    EXPECT_NE(text.find("\nf14: no output was written\n... and 5 more."), std::string::npos) << text;
+    EXPECT_EQ(text.find("f15"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 15), "... and 5 more.");
+}
+
+}  // namespace
