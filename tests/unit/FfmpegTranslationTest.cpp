@@ -93,11 +93,11 @@ TEST(TranslateToFfmpeg, GivesEachOptionItsMeaning) {
         {"-ofps 30000/1001", "-r", "30000/1001"},
         {"-ofps 1000.000000", "-r", "<absent>"},
         {"-vf scale=320:240,harddup", "-vf", "scale=320:240"},
-        {"-vf scale=320:240,harddup", "-fps_mode", "cfr"},
+        {"-vf scale=320:240,harddup", "-vsync", "cfr"},
         {"-vf scale=-3:480,harddup,expand=720:480", "-vf", "scale=-2:480,pad=720:480:(ow-iw)/2:(oh-ih)/2"},
         {"-vf scale=720:-3,harddup,expand=720:576", "-vf", "scale=720:-2,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
         {"-ofps 25", "-vf", "scale=trunc(iw/2)*2:trunc(ih/2)*2"},  // even sizes for the mpeg4 family
-        {"-ofps 25", "-fps_mode", "<absent>"},
+        {"-ofps 25", "-vsync", "<absent>"},
         {"-sws 2", "-sws_flags", "bicubic"},
         {"-sws 0", "-sws_flags", "fast_bilinear"},
         {"-endpos 9:0:0", "-t", "32400.000"},
