@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Converts one 60-second 640x480 clip to AVI with the default settings, through
 # tarvelenc.exe under Wine and with the equivalent plain ffmpeg command, several
-# runs each, and prints both medians and their ratio.
+# runs each, for both runners: the host's ffmpeg, and the bundled ffmpeg.exe
+# under Wine. Prints the medians and their ratios.
 # Needs scripts/build first. Usage: bench/bridge_vs_ffmpeg.sh [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,22 +26,38 @@ winpath() { echo "Z:${1//\//\\}"; }
 text=$(build/native/bench/avi_argument_text "$(winpath "$work/clip.avi")" "$(winpath "$work/bridge.avi")" 640 480 25)
 eval "arguments=($text)"
 
-bridge() { wine "$root/dist/tarvelenc.exe" "${arguments[@]}"; }
-plain() {
-  ffmpeg -nostdin -v error -y -i "$work/clip.avi" -map 0:v:0 -map '0:a:0?' \
+bridge() { TARVELENC_RUNNER=$1 wine "$root/dist/tarvelenc.exe" "${arguments[@]}"; }
+# The command the bridge runs, without it: convert PROGRAM..., with $input and $output set.
+convert() {
+  "$@" -nostdin -v error -y -i "$input" -map 0:v:0 -map '0:a:0?' \
     -c:v mpeg4 -b:v 1000k -qmin 1 -qmax 31 -mbd bits -vtag DX50 -sws_flags bicubic -r 25 \
-    -c:a libmp3lame -b:a 128k -af volume=0dB -ac 2 -f avi "$work/plain.avi"
+    -c:a libmp3lame -b:a 128k -af volume=0dB -ac 2 -f avi "$output"
+}
+plain() {
+  if [ "$1" = host ]; then
+    input=$work/clip.avi output=$work/plain.avi convert ffmpeg
+  else
+    input=$(winpath "$work/clip.avi") output=$(winpath "$work/plain.avi") convert wine "$root/dist/ffmpeg.exe"
+  fi
 }
 seconds() { local t0 t1; t0=$(date +%s.%N); "$@"; t1=$(date +%s.%N); awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}'; }
 median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a / b}'; }
 
-bridge  # the first run of the prefix loads its libraries once
-b=() p=()
-for ((i = 0; i < runs; i++)); do
-  b+=("$(seconds bridge)")
-  p+=("$(seconds plain)")
+# The first runs of the prefix load its libraries once.
+bridge host
+bridge bundled
+printf 'runs: %d, 60 s 640x480 clip to AVI\n%-8s %10s %14s %13s\n' "$runs" runner bridge "plain ffmpeg" bridge/plain
+declare -A medians
+for runner in host bundled; do
+  b=() p=()
+  for ((i = 0; i < runs; i++)); do
+    b+=("$(seconds bridge $runner)")
+    p+=("$(seconds plain $runner)")
+  done
+  mb=$(printf '%s\n' "${b[@]}" | median)
+  mp=$(printf '%s\n' "${p[@]}" | median)
+  medians[$runner]=$mb
+  printf '%-8s %8.3f s %12.3f s %13s\n' "$runner" "$mb" "$mp" "$(ratio "$mb" "$mp")"
 done
-mb=$(printf '%s\n' "${b[@]}" | median)
-mp=$(printf '%s\n' "${p[@]}" | median)
-printf 'runs: %d\nbridge median: %.3f s\nplain ffmpeg median: %.3f s\nratio bridge/plain: %.3f\n' \
-  "$runs" "$mb" "$mp" "$(awk -v a="$mb" -v b="$mp" 'BEGIN {print a / b}')"
+printf 'bundled/host bridge: %s\n' "$(ratio "${medians[bundled]}" "${medians[host]}")"

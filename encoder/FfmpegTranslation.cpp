@@ -82,9 +82,10 @@ std::vector<Filter> ParseFilters(const std::string& text) {
 
 class Builder {
 public:
+    // Only options that both the bundled FFmpeg 4.1 and the host's 5.1 know:
+    // 4.1 refuses -stats_period and -fps_mode.
     Builder(const std::string& progressTarget) {
-        Add({"-nostdin", "-hide_banner", "-nostats", "-loglevel", "error", "-progress", progressTarget,
-             "-stats_period", "0.25", "-y"});
+        Add({"-nostdin", "-hide_banner", "-nostats", "-loglevel", "error", "-progress", progressTarget, "-y"});
     }
 
     bool Fail(const std::string& message) {
@@ -325,7 +326,7 @@ bool VideoFilters(const Request& r, Builder& b) {
                 return b.Fail("bad expand size");
             append("pad=" + std::to_string(w) + ":" + std::to_string(h) + ":(ow-iw)/2:(oh-ih)/2");
         } else if (f.name == "harddup") {
-            b.Add({"-fps_mode", "cfr"});
+            b.Add({"-vsync", "cfr"});
         } else {
             return b.Fail("unknown video filter " + f.name);
         }

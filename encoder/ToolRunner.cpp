@@ -12,11 +12,26 @@ namespace tarvelenc {
 namespace {
 
 using WineUnixFileName = char*(CDECL*)(const WCHAR*);
+using WineDosFileName = WCHAR*(CDECL*)(const char*);
 
-WineUnixFileName WineNameFunction() {
-    return reinterpret_cast<WineUnixFileName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+template <class Function>
+Function WineFunction(const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), name)));
 }
+
+WineUnixFileName WineNameFunction() { return WineFunction<WineUnixFileName>("wine_get_unix_file_name"); }
+
+bool HostFileExists(const char* hostPath) {
+    const auto dosName = WineFunction<WineDosFileName>("wine_get_dos_file_name");
+    WCHAR* path = dosName ? dosName(hostPath) : nullptr;
+    if (!path) return false;
+    const DWORD attributes = GetFileAttributesW(path);
+    HeapFree(GetProcessHeap(), 0, path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+constexpr const char* kHostFfmpeg = "/usr/bin/ffmpeg";
+constexpr const char* kHostFfprobe = "/usr/bin/ffprobe";
 
 std::wstring Widen(const std::string& text, UINT codePage) {
     if (text.empty()) return std::wstring();
@@ -76,6 +91,17 @@ private:
         return std::string();
     }
 
+    static HANDLE KillOnCloseJob() {
+        HANDLE job = CreateJobObjectA(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (job && !SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+            CloseHandle(job);
+            return nullptr;
+        }
+        return job;
+    }
+
     static RunResult Run(Tool tool, const std::vector<std::string>& arguments, const ProgressSink& sink) {
         RunResult result;
         const std::string program = Locate(tool);
@@ -98,10 +124,16 @@ private:
         si.hStdError = errors && errors != INVALID_HANDLE_VALUE ? errors : nul.Get();
         std::string line = QuoteArgument(program) + " " + JoinArguments(arguments);
         PROCESS_INFORMATION pi{};
-        if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                            &si, &pi))
+        if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW | CREATE_SUSPENDED,
+                            nullptr, nullptr, &si, &pi))
             return result;
         Handle process(pi.hProcess), thread(pi.hThread);
+        // The tool ends with the job, and the job with the bridge's last handle
+        // to it, however the bridge ends. Windows before 8 cannot nest jobs: a
+        // bridge already in one runs the tool without.
+        const Handle job(KillOnCloseJob());
+        if (job.Valid()) AssignProcessToJobObject(job.Get(), pi.hProcess);
+        ResumeThread(pi.hThread);
         writer.Reset();  // so that the read ends when the tool does
 
         // Polled rather than blocking, so that a silent tool can still be timed out.
@@ -231,7 +263,7 @@ private:
         Handle(CreateFileA(watched.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
         std::vector<std::string> line = {"/bin/sh", "-c", kScript, "sh", ToolPath(File("pid")),
                                          ToolPath(File("status")), ToolPath(File("out")),
-                                         tool == Tool::Ffmpeg ? "/usr/bin/ffmpeg" : "/usr/bin/ffprobe"};
+                                         tool == Tool::Ffmpeg ? kHostFfmpeg : kHostFfprobe};
         line.insert(line.end(), arguments.begin(), arguments.end());
         if (!Launch(line)) return result;
 
@@ -279,8 +311,20 @@ private:
 
 bool RunningUnderWine() { return WineNameFunction() != nullptr; }
 
-std::unique_ptr<ToolRunner> MakeToolRunner() {
-    if (WineUnixFileName f = WineNameFunction()) return std::make_unique<WineHostRunner>(f);
+RunnerKind ChosenRunner() {
+    char choice[16] = "";
+    const DWORD n = GetEnvironmentVariableA("TARVELENC_RUNNER", choice, sizeof choice);
+    const std::string forced = n < sizeof choice ? choice : "";
+    if (!RunningUnderWine() || forced == "bundled") return RunnerKind::Bundled;
+    if (forced == "host") return RunnerKind::Host;
+    return HostFileExists(kHostFfmpeg) && HostFileExists(kHostFfprobe) ? RunnerKind::Host : RunnerKind::Bundled;
+}
+
+std::unique_ptr<ToolRunner> MakeToolRunner() { return MakeToolRunner(ChosenRunner()); }
+
+std::unique_ptr<ToolRunner> MakeToolRunner(RunnerKind kind) {
+    WineUnixFileName f = WineNameFunction();
+    if (kind == RunnerKind::Host && f) return std::make_unique<WineHostRunner>(f);
     return MakeWindowsToolRunner();
 }
 

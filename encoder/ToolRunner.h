@@ -1,5 +1,5 @@
-// Running ffmpeg and ffprobe: Windows programs beside the bridge or on the
-// PATH, or, under Wine, the host's own tools.
+// Running ffmpeg and ffprobe: the Windows programs bundled beside the bridge
+// (or on the PATH), or, under Wine, the host's own tools.
 #pragma once
 
 #include <functional>
@@ -40,8 +40,16 @@ public:
 
 bool RunningUnderWine();
 
-// The host's tools under Wine, the Windows programs otherwise.
-std::unique_ptr<ToolRunner> MakeToolRunner();
+enum class RunnerKind { Host, Bundled };
+
+// TARVELENC_RUNNER=host or =bundled decides, for tests. Otherwise, under Wine,
+// the host's /usr/bin/ffmpeg and ffprobe when both are installed: they run
+// natively, about twice as fast as the Windows builds under Wine. The bundled
+// ones everywhere else; on Windows there are no host tools.
+RunnerKind ChosenRunner();
+
+std::unique_ptr<ToolRunner> MakeToolRunner();  // the chosen one
+std::unique_ptr<ToolRunner> MakeToolRunner(RunnerKind kind);
 std::unique_ptr<ToolRunner> MakeWindowsToolRunner();
 
 }  // namespace tarvelenc

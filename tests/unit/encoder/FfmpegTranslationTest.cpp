@@ -94,7 +94,7 @@ TEST(TranslateToFfmpeg, GivesEachOptionItsMeaning) {
         {"-ofps 30000/1001", "-r", "30000/1001"},
         {"-ofps 1000.000000", "-r", "<absent>"},
         {"-vf scale=320:240,harddup", "-vf", "scale=320:240"},
-        {"-vf scale=320:240,harddup", "-fps_mode", "cfr"},
+        {"-vf scale=320:240,harddup", "-vsync", "cfr"},
         // -3 follows the shown aspect (dar), and the result has square pixels; -2 the stored one.
         {"-vf scale=-3:480,harddup,expand=720:480", "-vf",
          "scale=2*round(oh*dar/2):480,setsar=1,pad=720:480:(ow-iw)/2:(oh-ih)/2"},
@@ -103,7 +103,7 @@ TEST(TranslateToFfmpeg, GivesEachOptionItsMeaning) {
         {"-vf scale=720:-2", "-vf", "scale=720:-2"},
         {"-vf scale=-1:0", "-vf", "scale=iw:ih"},
         {"-ofps 25", "-vf", "scale=trunc(iw/2)*2:trunc(ih/2)*2"},  // even sizes for the mpeg4 family
-        {"-ofps 25", "-fps_mode", "<absent>"},
+        {"-ofps 25", "-vsync", "<absent>"},
         {"-sws 2", "-sws_flags", "bicubic"},
         {"-sws 0", "-sws_flags", "fast_bilinear"},
         // the end position is never applied: a ten-hour recording converts whole

@@ -336,7 +336,7 @@ TEST_F(EncoderBridge, ProbeReportsTheClipOrRefusesIt) {
 }
 
 TEST_F(EncoderBridge, PathsWithShellCharactersNeitherBreakNorInject) {
-    const std::string folder = s_folder->File("odd $HOME & x; 'q' (1)\\");
+    const std::string folder = s_folder->File("odd $HOME & x; 'q' (1) %PATH% 100%\\");
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
     const std::string input = folder + "in put;touch injected&$(id)'s.avi";
     ASSERT_TRUE(CopyFileA(Clip("clip.avi").c_str(), input.c_str(), FALSE));

@@ -17,7 +17,8 @@ namespace hosttools {
 using tarvelenc::Tool;
 
 tarvelenc::ToolRunner& Tools() {
-    static std::unique_ptr<tarvelenc::ToolRunner> tools = tarvelenc::MakeToolRunner();
+    // The host's tools whichever runner the bridge under test uses.
+    static std::unique_ptr<tarvelenc::ToolRunner> tools = tarvelenc::MakeToolRunner(tarvelenc::RunnerKind::Host);
     return *tools;
 }
 

@@ -13,8 +13,8 @@ namespace {
 
 TEST(EndToEnd, TwoClipsToLetterboxedPalDvd) {
     ProgramDriver program;
-    ASSERT_TRUE(CopyFileA((DistFolder() + "tarvelenc.exe").c_str(), program.Folder().File("tarvelenc.exe").c_str(),
-                          FALSE));
+    for (const char* file : {"tarvelenc.exe", "ffmpeg.exe", "ffprobe.exe"})
+        ASSERT_TRUE(CopyInto(DistFolder() + file, program.Folder().Path())) << file;
     const std::string in = program.Folder().File("clips\\");
     CreateDirectoryA(in.c_str(), nullptr);
     hosttools::MakeClip(in + "four-three.avi", "testsrc=size=640x480:rate=25:duration=3",
