@@ -5,6 +5,8 @@
 
 class CConverterApp : public CApp {
 public:
+    CConverterApp() { SetProfileKey("Tarvel", "Tarvel Video Converter"); }
+
     BOOL InitInstance() override;
     int ExitInstance() override;
 

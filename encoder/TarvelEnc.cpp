@@ -76,7 +76,9 @@ int Convert(ToolRunner& runner, HWND window, const BridgeRequest& request) {
     // Both runners call this at least every few milliseconds, with or
     // without new text, so a stalled FFmpeg still gets repeated reports.
     const RunResult run = runner.Convert(t.arguments, [&](const char* data, size_t size) {
-        // Nobody is left to convert for.
+        // A window that is gone leaves nobody to convert for; handle 0 asks
+        // for no reports at all (a run by hand or a benchmark).
+        if (!window) return true;
         if (!IsWindow(window)) return false;
         progress.Feed(data, size);
         int32_t seconds = 0;

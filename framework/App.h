@@ -22,11 +22,13 @@ public:
     int Run(HINSTANCE instance);
 
     HINSTANCE m_instance = nullptr;
-    std::string m_appName;       // the executable's file name without extension
-    std::string m_profileName;   // "<appName>.ini", in the Windows folder
+    std::string m_appName;  // the executable's file name without extension
     CWindow* m_mainWindow = nullptr;
 
-    // The application profile: a private INI file named after the program.
+    // The application profile: values under HKEY_CURRENT_USER\<m_profileKey>\<section>,
+    // numbers as DWORDs and texts as strings. The current user's part of the
+    // registry is writable by every user, unlike the Windows folder.
+    void SetProfileKey(const char* company, const char* product);
     UINT GetProfileInt(const char* section, const char* key, int defaultValue) const;
     bool WriteProfileInt(const char* section, const char* key, int value) const;
     std::string GetProfileString(const char* section, const char* key, const char* defaultValue) const;
@@ -34,6 +36,7 @@ public:
 
 protected:
     int m_exitCode = 0;
+    std::string m_profileKey;  // "Software\<company>\<product>"
 };
 
 CApp* GetApp();

@@ -69,4 +69,7 @@ Section "Uninstall"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
+  ; The program's own per-user choices (the Tip of the Day's), as option.ini.
+  DeleteRegKey HKCU "Software\Tarvel\${PRODUCT}"
+  DeleteRegKey /ifempty HKCU "Software\Tarvel"
 SectionEnd

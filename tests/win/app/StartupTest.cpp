@@ -8,7 +8,7 @@ namespace {
 
 TEST(Startup, MainWindowAppearsWithItsCaptionAndCloses) {
     AppProfile profile;
-    profile.Write("Tip", "StartUp", "1");  // no Tip of the Day before the main window
+    profile.WriteNumber("Tip", "StartUp", 1);  // no Tip of the Day before the main window
     TempFolder folder;
     ASSERT_TRUE(CopyInto(DistFolder() + "TarvelVideoConverter.exe", folder.Path()));
 

@@ -46,7 +46,11 @@ void OpenReceiver() {
 
 void CloseReceiver() { DestroyWindow(g_receiver.window); }
 
-int32_t WindowNumber() { return static_cast<int32_t>(reinterpret_cast<intptr_t>(g_receiver.window)); }
+int32_t WindowNumber() {
+    // A test before may have closed it; the text must name a live window.
+    if (!IsWindow(g_receiver.window)) OpenReceiver();
+    return static_cast<int32_t>(reinterpret_cast<intptr_t>(g_receiver.window));
+}
 
 BridgeRun RunBridge(const std::string& argumentText, int32_t stopAt, int32_t closeAt) {
     if (!IsWindow(g_receiver.window)) OpenReceiver();

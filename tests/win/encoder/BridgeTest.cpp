@@ -287,6 +287,11 @@ TEST_F(EncoderBridge, ClosingTheWindowStopsTheConversion) {
 // pipe it is to write) still gets the position repeated, so a stop reply
 // ends it.
 TEST_F(EncoderBridge, AStalledConversionCanBeStopped) {
+    char runner[16] = "";
+    GetEnvironmentVariableA("TARVELENC_RUNNER", runner, sizeof runner);
+    // ffmpeg.exe cannot open a host FIFO, so nothing stalls it this way; its
+    // runner calls the bridge back on the same clock as the host's.
+    if (lstrcmpiA(runner, "bundled") == 0) GTEST_SKIP() << "the stall needs the host's FFmpeg";
     const std::string output = Clip("stalled.avi");
     int code = -1;
     hosttools::HostProgram({"/usr/bin/mkfifo", hosttools::Tools().ToolPath(output)}, code);

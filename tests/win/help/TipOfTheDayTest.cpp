@@ -97,7 +97,7 @@ TEST_F(TipOfTheDay, StartUpOffStillMovesOnAndTheMenuShowsTheNextTip) {
 TEST_F(TipOfTheDay, ChangedFileRestartsAtItsFirstTip) {
     WriteTips(kTips);
     driver.Profile().Write("Tip", "TimeStamp", "Mon Jan  1 00:00:00 2001");
-    driver.Profile().Write("Tip", "FilePos", std::to_string(std::string(kTips).find("Third tip")));
+    driver.Profile().WriteNumber("Tip", "FilePos", std::string(kTips).find("Third tip"));
     ASSERT_TRUE(driver.Launch());
     HWND tip = WaitForTip();
     ASSERT_NE(tip, nullptr);

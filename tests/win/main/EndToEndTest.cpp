@@ -11,10 +11,15 @@ using namespace testsupport;
 
 namespace {
 
-TEST(EndToEnd, TwoClipsToLetterboxedPalDvd) {
-    ProgramDriver program;
+// The real encoder beside the program, with the FFmpeg it may run.
+void CopyEncoder(ProgramDriver& program) {
     for (const char* file : {"tarvelenc.exe", "ffmpeg.exe", "ffprobe.exe"})
         ASSERT_TRUE(CopyInto(DistFolder() + file, program.Folder().Path())) << file;
+}
+
+TEST(EndToEnd, TwoClipsToLetterboxedPalDvd) {
+    ProgramDriver program;
+    ASSERT_NO_FATAL_FAILURE(CopyEncoder(program));
     const std::string in = program.Folder().File("clips\\");
     CreateDirectoryA(in.c_str(), nullptr);
     hosttools::MakeClip(in + "four-three.avi", "testsrc=size=640x480:rate=25:duration=3",
@@ -55,8 +60,7 @@ TEST(EndToEnd, TwoClipsToLetterboxedPalDvd) {
 // the probe's shown size drives the letter-box, the bridge scales by it.
 TEST(EndToEnd, WideDvClipIsLetterBoxedIntoFourThreeDvd) {
     ProgramDriver program;
-    ASSERT_TRUE(CopyFileA((DistFolder() + "tarvelenc.exe").c_str(), program.Folder().File("tarvelenc.exe").c_str(),
-                          FALSE));
+    ASSERT_NO_FATAL_FAILURE(CopyEncoder(program));
     const std::string clip = program.Folder().File("wide-dv.avi");
     hosttools::MakeClip(clip, "testsrc=size=720x576:rate=25:duration=2,setsar=64/45",
                         "sine=frequency=440:sample_rate=48000:duration=2",

@@ -32,6 +32,7 @@ key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\TarvelVideoConvert
 regvalue() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v k="$1" '$1 == k { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'; }
 install() { wine "$setup" /S </dev/null >/dev/null 2>&1; }
 installed() { wine reg query "$key" </dev/null >/dev/null 2>&1; }
+profile_kept() { wine reg query 'HKCU\Software\Tarvel\Tarvel Video Converter' </dev/null >/dev/null 2>&1; }
 uninstall() {
   wine "$instdir/uninstall.exe" /S </dev/null >/dev/null 2>&1
   # The uninstaller works from a copy of itself and returns at once; the
@@ -80,10 +81,12 @@ check "option.ini as the user left it" cmp -s "$instdir/option.ini" "$work/optio
 check "every file of dist/ still there" same_as_dist
 
 echo "== Silent uninstall"
+wine reg add 'HKCU\Software\Tarvel\Tarvel Video Converter\Tip' /v StartUp /t REG_DWORD /d 1 /f </dev/null >/dev/null 2>&1
 uninstall
 check "the program folder is gone" test ! -e "$instdir"
 check "the shortcut is gone" test ! -e "$shortcut"
 check "the Uninstall entry is gone" not installed
+check "the program's own registry key is gone" not profile_kept
 check "the converted clip is where it was" test -s "$clips/clip-out.avi"
 check "so is its source" test -s "$clips/clip.avi"
 

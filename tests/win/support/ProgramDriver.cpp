@@ -59,7 +59,7 @@ private:
 ProgramDriver::ProgramDriver() {
     CopyInto(DistFolder() + "TarvelVideoConverter.exe", m_folder.Path());
     CopyInto(DistFolder() + "version.ini", m_folder.Path());
-    m_profile.Write("Tip", "StartUp", "1");
+    m_profile.WriteNumber("Tip", "StartUp", 1);
 }
 
 ProgramDriver::~ProgramDriver() {

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -96,49 +98,73 @@ bool TakeScreenshot(const std::string& fileName) {
     }, 15000);
 }
 
+namespace {
+
+std::string SectionKey(const char* section) { return std::string(AppProfile::kProfileKey) + "\\" + section; }
+
+void SetRegistryValue(const std::string& keyName, const char* name, DWORD type, const void* data, DWORD size) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, keyName.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS) {
+        ADD_FAILURE() << "cannot write " << keyName;
+        return;
+    }
+    RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(key);
+}
+
+}  // namespace
+
 AppProfile::AppProfile() {
-    char windows[MAX_PATH] = "";
-    GetWindowsDirectoryA(windows, MAX_PATH);
-    m_path = std::string(windows) + "\\TarvelVideoConverter.ini";
-    m_existed = GetFileAttributesA(m_path.c_str()) != INVALID_FILE_ATTRIBUTES;
-    if (m_existed) m_saved = ReadWholeFile(m_path);
+    HKEY profile = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kProfileKey, 0, KEY_READ, &profile) != ERROR_SUCCESS) return;
+    char section[256];
+    for (DWORD i = 0; RegEnumKeyA(profile, i, section, sizeof section) == ERROR_SUCCESS; ++i) {
+        HKEY sectionKey = nullptr;
+        if (RegOpenKeyExA(profile, section, 0, KEY_READ, &sectionKey) != ERROR_SUCCESS) continue;
+        char name[256];
+        BYTE data[1024];
+        for (DWORD j = 0;; ++j) {
+            DWORD nameSize = sizeof name, dataSize = sizeof data, type = 0;
+            if (RegEnumValueA(sectionKey, j, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS) break;
+            m_saved.push_back({section, name, type, std::string(reinterpret_cast<char*>(data), dataSize)});
+        }
+        RegCloseKey(sectionKey);
+    }
+    RegCloseKey(profile);
 }
 
 AppProfile::~AppProfile() {
-    // The profile functions cache the file; flush before putting it back.
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, m_path.c_str());
-    if (m_existed)
-        WriteWholeFile(m_path, m_saved);
-    else
-        DeleteFileA(m_path.c_str());
+    Remove();
+    for (const Value& v : m_saved)
+        SetRegistryValue(SectionKey(v.section.c_str()), v.name.c_str(), v.type, v.data.data(),
+                         static_cast<DWORD>(v.data.size()));
 }
 
 std::string AppProfile::Read(const char* section, const char* key) const {
-    // Straight from the file: what the program wrote, not this process's cache.
-    std::istringstream lines(ReadWholeFile(m_path));
-    const std::string header = std::string("[") + section + "]";
-    const std::string prefix = std::string(key) + "=";
-    bool inSection = false;
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line[0] == '[')
-            inSection = lstrcmpiA(line.c_str(), header.c_str()) == 0;
-        else if (inSection && line.size() >= prefix.size() &&
-                 lstrcmpiA(line.substr(0, prefix.size()).c_str(), prefix.c_str()) == 0)
-            return line.substr(prefix.size());
-    }
-    return "";
+    HKEY sectionKey = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, SectionKey(section).c_str(), 0, KEY_QUERY_VALUE, &sectionKey) !=
+        ERROR_SUCCESS)
+        return "";
+    BYTE data[1024] = {};
+    DWORD type = 0, size = sizeof data - 1;
+    const LONG read = RegQueryValueExA(sectionKey, key, nullptr, &type, data, &size);
+    RegCloseKey(sectionKey);
+    if (read != ERROR_SUCCESS) return "";
+    if (type == REG_DWORD) return std::to_string(*reinterpret_cast<DWORD*>(data));
+    return std::string(reinterpret_cast<char*>(data));
 }
 
-void AppProfile::Write(const char* section, const char* key, const std::string& value) const {
-    WritePrivateProfileStringA(section, key, value.c_str(), m_path.c_str());
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, m_path.c_str());
+void AppProfile::Write(const char* section, const char* key, const std::string& text) const {
+    SetRegistryValue(SectionKey(section), key, REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
 }
 
-void AppProfile::Remove() const {
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, m_path.c_str());
-    DeleteFileA(m_path.c_str());
+void AppProfile::WriteNumber(const char* section, const char* key, unsigned long number) const {
+    const DWORD value = static_cast<DWORD>(number);
+    SetRegistryValue(SectionKey(section), key, REG_DWORD, &value, sizeof value);
 }
+
+void AppProfile::Remove() const { RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey); }
 
 namespace {
 

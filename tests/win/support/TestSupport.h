@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -48,25 +49,30 @@ bool WaitUntil(Condition condition, DWORD timeoutMs = 20000) {
     }
 }
 
-// The program's application profile, TarvelVideoConverter.ini in the
-// Windows folder: found as it is and put back as it was when the object goes.
+// The program's application profile in the current user's registry, under
+// kProfileKey: found as it is and put back as it was when the object goes.
 class AppProfile {
 public:
+    static constexpr const char* kProfileKey = "Software\\Tarvel\\Tarvel Video Converter";
+
     AppProfile();
     ~AppProfile();
     AppProfile(const AppProfile&) = delete;
     AppProfile& operator=(const AppProfile&) = delete;
 
-    const std::string& Path() const { return m_path; }
-    // "" when the key is missing.
+    // A number in decimal, a text as it is; "" when the value is missing.
     std::string Read(const char* section, const char* key) const;
-    void Write(const char* section, const char* key, const std::string& value) const;
+    void Write(const char* section, const char* key, const std::string& text) const;
+    void WriteNumber(const char* section, const char* key, unsigned long number) const;
     void Remove() const;
 
 private:
-    std::string m_path;
-    bool m_existed;
-    std::string m_saved;
+    struct Value {
+        std::string section, name;
+        unsigned long type;
+        std::string data;
+    };
+    std::vector<Value> m_saved;
 };
 
 // Polls for a top-level window of the given process and caption.
