@@ -315,7 +315,10 @@ LRESULT CConverterDlg::OnPaint(WPARAM, LPARAM) {
 
 LRESULT CConverterDlg::OnQueryDragIcon(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(m_hIcon); }
 
-LRESULT CConverterDlg::OnDpiChanged(WPARAM, LPARAM suggested) {
+LRESULT CConverterDlg::OnDpiChanged(WPARAM dpi, LPARAM suggested) {
+    const UINT toDpi = LOWORD(dpi);
+    if (toDpi && m_listDpi && toDpi != m_listDpi) RescaleJobListColumns(m_listDpi, toDpi);
+    m_listDpi = toDpi;
     const RECT* place = reinterpret_cast<const RECT*>(suggested);
     SetWindowPos(m_hWnd, nullptr, place->left, place->top, place->right - place->left, place->bottom - place->top,
                  SWP_NOZORDER | SWP_NOACTIVATE);

@@ -71,7 +71,7 @@ private:
     LRESULT OnPaint(WPARAM, LPARAM);
     LRESULT OnQueryDragIcon(WPARAM, LPARAM);
     // Moved to a display of another scale: take its size, pick its images.
-    LRESULT OnDpiChanged(WPARAM, LPARAM suggested);
+    LRESULT OnDpiChanged(WPARAM dpi, LPARAM suggested);
     LRESULT OnEncoderNotify(WPARAM wParam, LPARAM lParam);
     void OnChangeOutputFolder();
     void OnHelpButton();
@@ -92,6 +92,7 @@ private:
 
     // Job list
     void InitJobList();
+    void RescaleJobListColumns(UINT fromDpi, UINT toDpi);
     void OnAddFiles();
     // Probes each file in turn and lists those it reads; then reports the rest.
     void AddFiles(const std::vector<std::string>& paths);
@@ -118,5 +119,6 @@ private:
     bool m_knowsProgramFolder = false;
     CProgressDlg* m_progressDlg = nullptr;
     // An encoder run is going on; commands that change the list wait for it.
+    UINT m_listDpi = 0;  // the DPI the list's column widths are for
     bool m_busy = false;
 };

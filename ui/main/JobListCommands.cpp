@@ -58,10 +58,20 @@ void CConverterDlg::InitJobList() {
         LVCOLUMNA column = {};
         column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
         column.fmt = columns[i].format;
-        column.cx = columns[i].width;
+        column.cx = Scaled(columns[i].width);
         column.pszText = const_cast<char*>(columns[i].text);
         column.iSubItem = i;
         SendMessageA(list, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+    }
+    m_listDpi = Dpi();
+}
+
+void CConverterDlg::RescaleJobListColumns(UINT fromDpi, UINT toDpi) {
+    // Widths the user dragged keep their share of the list.
+    for (int i = 0; i < 3; ++i) {
+        const int width = static_cast<int>(SendMessageA(m_jobListCtrl.m_hWnd, LVM_GETCOLUMNWIDTH, i, 0));
+        SendMessageA(m_jobListCtrl.m_hWnd, LVM_SETCOLUMNWIDTH, i,
+                     MulDiv(width, static_cast<int>(toDpi), static_cast<int>(fromDpi)));
     }
 }
 

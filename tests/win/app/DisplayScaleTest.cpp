@@ -3,6 +3,7 @@
 // and the Tip of the Day at both, for a person to look at, are left in
 // build/win/test-output/ as *-96dpi.png and *-144dpi.png.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -45,19 +46,26 @@ int Width(HWND window) {
     return rect.right - rect.left;
 }
 
+struct Widths {
+    int addButton = 0;
+    int pathColumn = 0;
+};
+
 // Shows the three windows at `dpi`, saves their pictures, and gives the
-// width of the main window's Add button.
-int ShowWindowsAt(DWORD dpi) {
+// widths of the main window's Add button and of the list's path column.
+Widths ShowWindowsAt(DWORD dpi) {
     const LogPixels scale(dpi);
     const std::string suffix = "-" + std::to_string(dpi) + "dpi.png";
     ProgramDriver program;
     EXPECT_TRUE(program.Folder().Ready());
     WriteWholeFile(program.Folder().File("tips.txt"), "Drop video files or a folder on the list to add them.\n");
-    if (!program.Start()) return 0;
+    if (!program.Start()) return {};
     SetWindowPos(program.Main(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     Sleep(500);
     EXPECT_TRUE(TakeScreenshot("main-window" + suffix));
-    const int addWidth = Width(program.Item(IDC_BUTTON_ADD));
+    Widths widths;
+    widths.addButton = Width(program.Item(IDC_BUTTON_ADD));
+    widths.pathColumn = static_cast<int>(SendMessageA(program.Item(IDC_LIST_JOBS), LVM_GETCOLUMNWIDTH, 1, 0));
 
     program.Click(IDC_BUTTON_SETTINGS);
     HWND settings = program.WaitForWindowWithText("Output Settings");
@@ -81,15 +89,17 @@ int ShowWindowsAt(DWORD dpi) {
         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(tip); }));
     }
     EXPECT_EQ(program.Close(), 0u);
-    return addWidth;
+    return widths;
 }
 
 TEST(DisplayScale, TheWindowsGrowWithTheDisplaysScale) {
-    const int at96 = ShowWindowsAt(96);
-    const int at144 = ShowWindowsAt(144);
-    ASSERT_GT(at96, 0);
+    const Widths at96 = ShowWindowsAt(96);
+    const Widths at144 = ShowWindowsAt(144);
+    ASSERT_GT(at96.addButton, 0);
     // Dialog units follow the font, which follows the scale, within rounding.
-    EXPECT_NEAR(at144 * 2.0 / 3.0, at96, 3.0) << at96 << " " << at144;
+    EXPECT_NEAR(at144.addButton * 2.0 / 3.0, at96.addButton, 3.0) << at96.addButton << " " << at144.addButton;
+    // The list's columns are set in pixels and must be scaled by hand.
+    EXPECT_NEAR(at144.pathColumn * 2.0 / 3.0, at96.pathColumn, 2.0) << at96.pathColumn << " " << at144.pathColumn;
 }
 
 }  // namespace
