@@ -67,27 +67,20 @@ Widths ShowWindowsAt(DWORD dpi) {
     widths.addButton = Width(program.Item(IDC_BUTTON_ADD));
     widths.pathColumn = static_cast<int>(SendMessageA(program.Item(IDC_LIST_JOBS), LVM_GETCOLUMNWIDTH, 1, 0));
 
+    // Each dialog at the top left, pictured, then closed.
+    const auto picture = [&](HWND dialog, const char* name) {
+        EXPECT_NE(dialog, nullptr) << name;
+        if (!dialog) return;
+        SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+        Sleep(500);
+        EXPECT_TRUE(TakeScreenshot(name + suffix));
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+    };
     program.Click(IDC_BUTTON_SETTINGS);
-    HWND settings = program.WaitForWindowWithText("Output Settings");
-    EXPECT_NE(settings, nullptr);
-    if (settings) {
-        SetWindowPos(settings, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
-        Sleep(500);
-        EXPECT_TRUE(TakeScreenshot("output-settings" + suffix));
-        PostMessageA(settings, WM_COMMAND, IDCANCEL, 0);
-        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(settings); }));
-    }
-
+    picture(program.WaitForWindowWithText("Output Settings"), "output-settings");
     program.Command(ID_HELP_TIP_OF_THE_DAY);
-    HWND tip = program.WaitForWindowWithText("Tip of the Day");
-    EXPECT_NE(tip, nullptr);
-    if (tip) {
-        SetWindowPos(tip, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
-        Sleep(500);
-        EXPECT_TRUE(TakeScreenshot("tip-of-the-day" + suffix));
-        PostMessageA(tip, WM_COMMAND, IDCANCEL, 0);
-        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(tip); }));
-    }
+    picture(program.WaitForWindowWithText("Tip of the Day"), "tip-of-the-day");
     EXPECT_EQ(program.Close(), 0u);
     return widths;
 }
