@@ -46,7 +46,12 @@ void OpenReceiver() {
 
 void CloseReceiver() { DestroyWindow(g_receiver.window); }
 
-int32_t WindowNumber() { return static_cast<int32_t>(reinterpret_cast<intptr_t>(g_receiver.window)); }
+int32_t WindowNumber() {
+    // A text made after a run that closed the window must name a live one:
+    // a closed window's handle may or may not come back for the next.
+    if (!IsWindow(g_receiver.window)) OpenReceiver();
+    return static_cast<int32_t>(reinterpret_cast<intptr_t>(g_receiver.window));
+}
 
 BridgeRun RunBridge(const std::string& argumentText, int32_t stopAt, int32_t closeAt) {
     if (!IsWindow(g_receiver.window)) OpenReceiver();
