@@ -29,12 +29,14 @@ bool LoadSettings(const std::string& programFolder, SettingsRecord& settings, st
 
     GetPrivateProfileStringA("General", "Version", kDefaultVersion, ProductVersion, sizeof ProductVersion,
                              versionPath.c_str());
-    char text[kPathBufferSize];
+    // Room for a folder of 255 characters in any script, so that an
+    // overlong one is cut here between two characters.
+    char text[kPathBufferSize * 4];
     for (const SettingKey& key : SettingKeys) {
         if (!key.field) {
             GetPrivateProfileStringA(kOptionSection, key.name, kDefaultOutputFolder, text, sizeof text,
                                      optionPath.c_str());
-            outputFolder = text;
+            outputFolder = Utf8Prefix(text, kMaxPathChars);
             continue;
         }
         char defaultText[16];

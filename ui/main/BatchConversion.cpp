@@ -31,7 +31,7 @@ void CConverterDlg::RunConversionBatch() {
         AppMessageBox("No file in the list");
         return;
     }
-    m_outputFolder = m_folderEdit.GetText().substr(0, kMaxPathChars);
+    m_outputFolder = Utf8Prefix(m_folderEdit.GetText(), kMaxPathChars);
     if (!CreateFolderPath(m_outputFolder)) {
         AppMessageBox("Fail to create tmp folder %s", m_outputFolder);
         return;

@@ -279,15 +279,19 @@ void CConverterDlg::OnChangeOutputFolder() {
     browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS;
     LPITEMIDLIST chosen = SHBrowseForFolderA(&browse);
     if (!chosen) return;
-    if (SHGetPathFromIDListA(chosen, folder)) {
-        std::string path = folder;
-        if (path.empty() || path.back() != '\\') path += '\\';
-        if (path.size() <= kMaxPathChars) {
-            m_folderEdit.SetText(path.c_str());
-            m_outputFolder = path;
-        }
-    }
+    // Only folders of the file system can be chosen: the path fails to come
+    // only when it does not fit the buffer in UTF-8.
+    const bool named = SHGetPathFromIDListA(chosen, folder);
     CoTaskMemFree(chosen);
+    std::string path = named ? folder : "";
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    if (path.empty() || path.size() > kMaxPathChars) {
+        AppMessageBox("The path of the chosen folder is longer than 255 characters; the output folder was not changed.",
+                      MB_OK | MB_ICONWARNING);
+        return;
+    }
+    m_folderEdit.SetText(path.c_str());
+    m_outputFolder = path;
 }
 
 LRESULT CConverterDlg::OnSysCommand(WPARAM id, LPARAM parameter) {

@@ -366,6 +366,58 @@ TEST_F(EncoderBridge, PathsWithShellCharactersNeitherBreakNorInject) {
     EXPECT_EQ(names, (std::vector<std::string>{"in put;touch injected&$(id)'s.avi", "out `x` & $USER.avi"}));
 }
 
+// The file names in a folder as they are on disk, in UTF-8 whatever the
+// code page of this program.
+std::vector<std::string> NamesOnDisk(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    const std::wstring pattern = testsupport::Wide(folder + "*");
+    HANDLE h = FindFirstFileW(pattern.c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        char name[MAX_PATH * 4] = "";
+        WideCharToMultiByte(CP_UTF8, 0, found.cFileName, -1, name, sizeof name, nullptr, nullptr);
+        if (name[0] != '.') names.push_back(name);
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Two-, three- and four-byte characters, in the input's folder and name and
+// in the output's: FFmpeg reads and writes the files under their real names.
+TEST_F(EncoderBridge, NamesInAnyScriptAreReadAndWritten) {
+    const std::string inFolder = s_folder->File("入力 Ввод\\"), outFolder = s_folder->File("出力 façade 📁\\");
+    ASSERT_TRUE(CreateDirectoryA(inFolder.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(outFolder.c_str(), nullptr));
+    const std::string names[] = {"日本語の動画.avi", "Видео Ёлка.avi", "Café crème à la façon.avi", "🎬 clip 😀.avi"};
+    // The bridge's own files go to the temporary folder, which holds the
+    // user's name on Windows.
+    const std::string temp = s_folder->File("Врем 一時\\");
+    ASSERT_TRUE(CreateDirectoryA(temp.c_str(), nullptr));
+    const testsupport::ScopedEnvironment tmp("TMP", temp), tempVariable("TEMP", temp);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string input = inFolder + name, output = outFolder + name;
+        ASSERT_TRUE(CopyFileA(Clip("clip.avi").c_str(), input.c_str(), FALSE));
+
+        const BridgeRun probe = RunBridge(ProbeText(input));
+        EXPECT_EQ(probe.exitCode, 0u);
+        ASSERT_EQ(probe.reports.size(), 4u);
+        EXPECT_EQ(probe.reports[0].value, 3) << "duration";
+        EXPECT_EQ(probe.reports[1].value, 640) << "width";
+
+        EXPECT_EQ(RunBridge(ConvertText(SettingsRecord(), Source(640, 480), input, output)).exitCode, 0u);
+        ProbedFile probed = ProbeOutput(output);
+        EXPECT_EQ(probed.video["codec_tag_string"], "DX50");
+        EXPECT_EQ(probed.video["width"] + "x" + probed.video["height"], "640x480");
+    }
+    std::vector<std::string> expected(std::begin(names), std::end(names));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(NamesOnDisk(outFolder), expected);
+    EXPECT_EQ(NamesOnDisk(inFolder), expected) << "the inputs are left as they were";
+}
+
 TEST_F(EncoderBridge, BadRequestsLoseNothing) {
     const std::string input = Clip("keep.avi");
     ASSERT_TRUE(CopyFileA(Clip("clip.avi").c_str(), input.c_str(), FALSE));

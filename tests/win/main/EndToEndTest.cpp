@@ -86,4 +86,50 @@ TEST(EndToEnd, WideDvClipIsLetterBoxedIntoFourThreeDvd) {
     EXPECT_EQ(program.Close(), 0u);
 }
 
+// Names in four scripts through the whole program and the real bridge:
+// listed, probed, converted under their own names into an output folder
+// with such a name, which the next start shows again.
+TEST(EndToEnd, NamesInAnyScriptConvertAndTheOutputFolderStays) {
+    ProgramDriver program;
+    ASSERT_NO_FATAL_FAILURE(CopyEncoder(program));
+    const std::string in = program.Folder().File("入力 Ввод\\");
+    ASSERT_TRUE(CreateDirectoryA(in.c_str(), nullptr));
+    const std::vector<std::string> inputs = {in + "日本語の動画.avi", in + "Видео Ёлка.avi", in + "Café crème.avi",
+                                             in + "🎬 clip 😀.avi"};
+    hosttools::MakeClip(inputs[0], "testsrc=size=160x120:rate=25:duration=1", "sine=sample_rate=44100:duration=1",
+                        {"-c:v", "mpeg4", "-c:a", "pcm_s16le"});
+    for (size_t i = 1; i < inputs.size(); ++i)
+        ASSERT_TRUE(CopyFileA(inputs[0].c_str(), inputs[i].c_str(), FALSE));
+    const std::string unreadable = in + "壊れた.avi";
+    ASSERT_TRUE(WriteWholeFile(unreadable, "not a video"));
+
+    ASSERT_TRUE(program.Start());
+    std::vector<std::string> chosen = inputs;
+    chosen.insert(chosen.begin() + 2, unreadable);
+    ASSERT_TRUE(program.AddFiles(chosen));
+    EXPECT_EQ(program.Answer("Load file " + unreadable + " failed.", IDOK, 60000), "TarvelVideoConverter");
+    ASSERT_TRUE(WaitUntil([&] { return program.RowCount() == 4; }, 60000));
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(program.Cell(row, 1), inputs[row]);
+        EXPECT_EQ(program.Cell(row, 2), "00:00:01");
+    }
+
+    const std::string out = program.Folder().File("出力 façade 📁\\");
+    SendMessageA(program.Item(IDC_EDIT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(out.c_str()));
+    program.Click(IDC_BUTTON_CONVERT);
+    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDOK, 300000).empty());
+    for (const std::string& input : inputs) {
+        const std::string output = out + input.substr(in.size());
+        SCOPED_TRACE(output);
+        hosttools::ProbedFile probed = hosttools::ProbeOutput(output);
+        EXPECT_EQ(probed.format["format_name"], "avi");
+        EXPECT_EQ(probed.video["width"] + "x" + probed.video["height"], "160x120");
+    }
+
+    EXPECT_EQ(program.Close(), 0u);
+    ASSERT_TRUE(program.Start());
+    EXPECT_EQ(program.Text(program.Item(IDC_EDIT_FOLDER)), out);
+    EXPECT_EQ(program.Close(), 0u);
+}
+
 }  // namespace

@@ -662,4 +662,127 @@ TEST_F(MainWindow, TheListAnswersTheKeyboard) {
     EXPECT_EQ(program.Close(), 0u);
 }
 
+// Tab follows the layout: the toolbar, the list and its buttons, then the
+// rows at the bottom from left to right; Shift+Tab goes back the same way.
+// Each box at the bottom follows its label, which names it to screen readers.
+TEST_F(MainWindow, TabFollowsTheLayoutAndLabelsPrecedeTheirBoxes) {
+    StartProgram();
+    program.SelectCombo(IDC_COMBO_FORMAT, FormatDvd);  // every list at the bottom in use
+    const std::vector<int> order = {
+        IDC_BUTTON_ADD,       IDC_BUTTON_CONVERT,        IDC_BUTTON_SETTINGS,      IDC_BUTTON_HELP,
+        IDC_LIST_JOBS,        IDC_BUTTON_ADD_SMALL,      IDC_BUTTON_REMOVE,        IDC_BUTTON_MOVE_UP,
+        IDC_BUTTON_MOVE_DOWN, IDC_EDIT_FOLDER,           IDC_BUTTON_CHANGE,        IDC_COMBO_FORMAT,
+        IDC_BUTTON_QUICK_SETTINGS, IDC_COMBO_TV_MODE,    IDC_COMBO_ASPECT,         IDC_BUTTON_QUICK_CONVERT,
+    };
+    std::vector<int> forward, backward;
+    HWND at = program.Item(order.front());
+    for (size_t i = 0; i < order.size(); ++i, at = GetNextDlgTabItem(program.Main(), at, FALSE))
+        forward.push_back(GetDlgCtrlID(at));
+    EXPECT_EQ(forward, order);
+    EXPECT_EQ(at, program.Item(order.front())) << "Tab wraps round to the first";
+    for (size_t i = 0; i < order.size(); ++i) {
+        at = GetNextDlgTabItem(program.Main(), at, TRUE);
+        backward.insert(backward.begin(), GetDlgCtrlID(at));
+    }
+    EXPECT_EQ(backward, order);
+
+    const struct {
+        int box;
+        const char* label;
+    } labels[] = {{IDC_EDIT_FOLDER, "Output folder"},
+                  {IDC_COMBO_FORMAT, "Output format"},
+                  {IDC_COMBO_TV_MODE, "TV mode"},
+                  {IDC_COMBO_ASPECT, "Aspect ratio"}};
+    for (const auto& c : labels)
+        EXPECT_EQ(program.Text(GetWindow(program.Item(c.box), GW_HWNDPREV)), c.label) << c.label;
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+// Names in four scripts, with two-, three- and four-byte characters, from
+// the open-file dialog to the batch's outputs and messages.
+TEST_F(MainWindow, NamesInAnyScriptAreListedConvertedAndNamed) {
+    program.Folder().SetScript(Probe("*", 2) + "[壊れた.avi]\nreport 1 0\n");
+    StartProgram();
+    const auto inputs = MakeInputs(program.Folder().File("入力 Ввод\\"),
+                                   {"日本語の動画.avi", "Видео Ёлка.mov", "壊れた.avi", "Café crème.mpg", "🎬 clip 😀.avi"});
+    ASSERT_TRUE(program.AddFiles(inputs));
+    EXPECT_EQ(program.Answer("Load file " + inputs[2] + " failed.", IDOK), "TarvelVideoConverter");
+    ASSERT_TRUE(WaitForRows(4));
+    const std::vector<std::string> listed = {inputs[0], inputs[1], inputs[3], inputs[4]};
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(program.Cell(row, 1), listed[row]);
+
+    const std::string out = program.Folder().File("出力 façade 📁\\");
+    CreateDirectoryA(out.c_str(), nullptr);
+    WriteWholeFile(out + "日本語の動画.avi", "earlier");
+    program.Folder().SetScript("[Café crème.mpg]\nexit 1\n[*]\n");
+    SetFolderText(out);
+    program.Click(IDC_BUTTON_CONVERT);
+    HWND box = program.WaitForWindowWithText("Converted 3 of 4 files.", 60000);
+    ASSERT_NE(box, nullptr);
+    const auto texts = program.OpenBoxTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts.front().find("\n" + inputs[3] + ": the file could not be read or converted"), std::string::npos)
+        << texts.front();
+    program.Answer("Converted 3 of 4 files.", IDOK);
+
+    const auto converts = Filter(program.Folder().Runs(), true);
+    ASSERT_EQ(converts.size(), 4u);
+    const char* outputs[] = {"日本語の動画_avi.avi", "Видео Ёлка.avi", "Café crème.avi", "🎬 clip 😀.avi"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(outputs[i]);
+        EXPECT_NE(converts[i].find("\"" + listed[i] + "\" -o \"" + out + outputs[i] + "\""), std::string::npos)
+            << converts[i];
+        if (i != 2) {
+            EXPECT_EQ(ReadWholeFile(out + outputs[i]), "fake output\n");
+        }
+    }
+    EXPECT_EQ(GetFileAttributesA((out + outputs[2]).c_str()), INVALID_FILE_ATTRIBUTES) << "a failed file leaves none";
+    EXPECT_EQ(ReadWholeFile(out + "日本語の動画.avi"), "earlier");
+
+    EXPECT_EQ(program.Close(), 0u);
+    ASSERT_TRUE(program.Start());
+    EXPECT_EQ(program.Text(program.Item(IDC_EDIT_FOLDER)), out) << "the output folder survives a restart";
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+// The 255-character limit counts the bytes of UTF-8: a name of 85
+// three-byte characters reaches it sooner than the characters suggest.
+TEST_F(MainWindow, ThePathLimitCountsBytesAndNeverCutsACharacter) {
+    program.Folder().SetScript(Probe("*", 1));
+    StartProgram();
+    const std::string folder = program.Folder().File("長い\\");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    // Paths of exactly 255 and 256 bytes, ending in three-byte characters.
+    std::vector<std::string> paths;
+    for (size_t bytes : {255u, 256u}) {
+        const size_t fill = bytes - folder.size() - 4;
+        std::string name(fill % 3, 'x');
+        for (size_t i = 0; i < fill / 3; ++i) name += "日";
+        paths.push_back(folder + name + ".avi");
+        ASSERT_EQ(paths.back().size(), bytes);
+        ASSERT_TRUE(WriteWholeFile(paths.back(), "x"));
+    }
+    program.DropFiles(paths);
+    EXPECT_EQ(program.Answer("The path " + paths[1] + " is longer than 255 characters; the file was not added.", IDOK),
+              "TarvelVideoConverter");
+    ASSERT_TRUE(WaitForRows(1));
+    EXPECT_EQ(program.Cell(0, 1), paths[0]);
+    EXPECT_EQ(Filter(program.Folder().Runs(), false).size(), 1u) << "the long one is never probed";
+
+    // An output folder typed too long is cut at 255 bytes between two
+    // characters; the output path in it is then refused by name.
+    const std::string base = program.Folder().File("出");
+    std::string cut = base, typed;
+    while (cut.size() + 3 <= 255) cut += "力";
+    typed = cut + "力力\\";
+    SetFolderText(typed);
+    program.Click(IDC_BUTTON_CONVERT);
+    ASSERT_NE(program.WaitForWindowWithText("Converted 0 of 1 files.", 60000), nullptr);
+    EXPECT_NE(program.OpenBoxTexts().front().find(paths[0] + ": the output path would be longer than 255 characters"),
+              std::string::npos);
+    program.Answer("Converted 0 of 1 files.", IDOK);
+    EXPECT_NE(GetFileAttributesA(cut.c_str()), INVALID_FILE_ATTRIBUTES) << "the folder made is the cut one";
+    EXPECT_EQ(program.Close(), 0u);
+}
+
 }  // namespace

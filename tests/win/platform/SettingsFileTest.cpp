@@ -1,6 +1,7 @@
 // option.ini and version.ini against real files under Wine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <vector>
@@ -95,12 +96,47 @@ TEST_F(SettingsFileTest, ValueTextsAndRangesOfAHandEditedFile) {
     }
 }
 
-TEST_F(SettingsFileTest, AnOverlongOutputFolderIsCutTo255Characters) {
-    const std::string longFolder = "D:\\" + std::string(300, 'f') + "\\";
-    WriteOptions("[Destinate]\r\nTemporary folder=" + longFolder + "\r\nVolume=5\r\n");
-    ASSERT_TRUE(Load());
-    EXPECT_EQ(outputFolder, longFolder.substr(0, 255));
-    EXPECT_EQ(settings.volume, 5);
+std::string Repeat(const std::string& text, size_t times) {
+    std::string repeated;
+    for (size_t i = 0; i < times; ++i) repeated += text;
+    return repeated;
+}
+
+// The limit counts bytes of UTF-8; a cut never splits a character.
+TEST_F(SettingsFileTest, AnOverlongOutputFolderIsCutTo255BytesBetweenCharacters) {
+    const struct {
+        std::string folder;
+        std::string loaded;
+    } cases[] = {
+        {"D:\\" + std::string(300, 'f') + "\\", "D:\\" + std::string(252, 'f')},
+        {"D:\\" + Repeat("日", 100) + "\\", "D:\\" + Repeat("日", 84)},         // ends on the limit
+        {"D:\\x" + Repeat("Ж", 130) + "\\", "D:\\x" + Repeat("Ж", 125)},        // Ж would span bytes 255-256
+        {"D:\\xy" + Repeat("😀", 70) + "\\", "D:\\xy" + Repeat("😀", 62)},      // 😀 would span bytes 254-257
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        WriteOptions("[Destinate]\r\nTemporary folder=" + c.folder + "\r\nVolume=5\r\n");
+        ASSERT_TRUE(Load());
+        EXPECT_EQ(outputFolder, c.loaded);
+        EXPECT_EQ(settings.volume, 5);
+    }
+}
+
+// A folder named in any script is kept across a restart, up to 255 bytes.
+TEST_F(SettingsFileTest, AnOutputFolderInAnyScriptSurvivesSaveAndLoad) {
+    const std::string folders[] = {
+        "C:\\出力 ビデオ\\", "D:\\Видео\\Ёлка\\", "E:\\Vidéos à graver\\", "F:\\🎬 clips\\",
+        "G:\\" + Repeat("ж", 125) + "\\",  // 255 bytes
+    };
+    for (const std::string& outputFolderSaved : folders) {
+        SCOPED_TRACE(outputFolderSaved);
+        ASSERT_TRUE(SaveSettings(folder.Path(), SettingsRecord{}, outputFolderSaved));
+        const std::vector<std::string> lines = Lines(ReadWholeFile(folder.File("option.ini")));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "Temporary folder=" + outputFolderSaved), lines.end())
+            << "written as UTF-8";
+        ASSERT_TRUE(Load());
+        EXPECT_EQ(outputFolder, outputFolderSaved);
+    }
 }
 
 TEST_F(SettingsFileTest, FirstSaveWritesTheKeysInTheFilesOrderAsPlainDecimal) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace testsupport {
 
@@ -59,6 +60,26 @@ bool CopyInto(const std::string& from, const std::string& folder) {
     const size_t slash = from.find_last_of('\\');
     const std::string name = slash == std::string::npos ? from : from.substr(slash + 1);
     return CopyFileA(from.c_str(), (folder + name).c_str(), FALSE) != 0;
+}
+
+std::wstring Wide(const std::string& utf8) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 1), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], n);
+    wide.pop_back();
+    return wide;
+}
+
+ScopedEnvironment::ScopedEnvironment(std::string name, const std::string& value) : m_name(std::move(name)) {
+    char saved[32768];
+    const DWORD n = GetEnvironmentVariableA(m_name.c_str(), saved, sizeof saved);
+    m_existed = n > 0 && n < sizeof saved;
+    if (m_existed) m_saved = saved;
+    SetEnvironmentVariableA(m_name.c_str(), value.c_str());
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    SetEnvironmentVariableA(m_name.c_str(), m_existed ? m_saved.c_str() : nullptr);
 }
 
 std::string ReadWholeFile(const std::string& path) {

@@ -31,12 +31,29 @@ private:
 };
 
 bool CopyInto(const std::string& from, const std::string& folder);
+// UTF-8 text as UTF-16, whatever the code page of the test program.
+std::wstring Wide(const std::string& utf8);
 std::string ReadWholeFile(const std::string& path);
 bool WriteWholeFile(const std::string& path, const std::string& text);
 
 // Takes a picture of the whole virtual display into the build's
 // test-output folder (host's import); false when no picture appeared.
 bool TakeScreenshot(const std::string& fileName);
+
+// An environment variable set for the object's life, for this program and
+// what it starts.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::string name, const std::string& value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string m_name;
+    bool m_existed;
+    std::string m_saved;
+};
 
 // Polls the condition until it holds or the time is up.
 template <class Condition>
