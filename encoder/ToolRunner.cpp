@@ -238,7 +238,7 @@ public:
             return GetTickCount() - start < timeoutMs;
         });
         if (result.outcome == RunResult::Stopped) result.outcome = RunResult::TimedOut;
-        output = ReadFrom(File("out"), 0);
+        output = ReadWhole(File("out"));
         return result;
     }
 
@@ -281,22 +281,25 @@ private:
         while (GetFileAttributesA(m_base.c_str()) != INVALID_FILE_ATTRIBUTES && GetTickCount() - start < 3000) Sleep(5);
     }
 
-    static std::string ReadFrom(const std::string& path, size_t offset) {
-        Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, 0, nullptr));
-        if (!file.Valid()) return std::string();
-        LONG high = static_cast<LONG>(static_cast<uint64_t>(offset) >> 32);
-        SetFilePointer(file.Get(), static_cast<LONG>(offset & 0xFFFFFFFFu), &high, FILE_BEGIN);
+    // What was written since the last read.
+    static std::string ReadRest(const Handle& file) {
         std::string text;
         char buffer[4096];
         DWORD got = 0;
-        while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+        while (file.Valid() && ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
+            text.append(buffer, got);
         return text;
+    }
+
+    static std::string ReadWhole(const std::string& path) {
+        return ReadRest(Handle(CreateFileA(path.c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, 0, nullptr)));
     }
 
     // The number a script file holds once it has been written whole.
     static bool ReadNumber(const std::string& path, long& value) {
-        const std::string text = ReadFrom(path, 0);
+        const std::string text = ReadWhole(path);
         if (text.empty() || text.back() != '\n') return false;
         value = std::strtol(text.c_str(), nullptr, 10);
         return true;
@@ -339,8 +342,11 @@ private:
         RemoveFiles();
         if (!CreateDirectoryA(m_base.c_str(), nullptr)) return result;
         const FolderWatch watch(m_base);
-        // The watched file exists from the start, so that reading it never races its creation.
-        Handle(CreateFileA(watched.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        // The watched file exists from the start, so that reading it never
+        // races its creation, and stays open: reads need no server call.
+        const Handle text(CreateFileA(watched.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                                      0, nullptr));
         std::vector<std::string> line = {"/bin/sh", "-c", kScript, "sh", HostFolder(),
                                          tool == Tool::Ffmpeg ? kHostFfmpeg : kHostFfprobe};
         line.insert(line.end(), arguments.begin(), arguments.end());
@@ -360,14 +366,12 @@ private:
         }
 
         result.outcome = RunResult::Finished;
-        size_t offset = 0;
         long status = 0;
         long pid = 0;
         bool stopping = false;
         for (bool done = false; !done;) {
             done = ReadNumber(File("status"), status);
-            const std::string fresh = ReadFrom(watched, offset);
-            offset += fresh.size();
+            const std::string fresh = ReadRest(text);
             stopping = !sink(fresh.data(), fresh.size()) || stopping;
             if (done) break;
             // The script writes the pid as soon as the tool starts.
