@@ -2,16 +2,20 @@
 # Ten 10-second 640x480 clips converted to AVI with the default settings
 # through the converter's windows (build/win/bench/ten_clips.exe: Add, then
 # Convert until the final message), against the same ten FFmpeg commands run
-# bare, one after another. Several runs each; prints the medians and their
-# ratio. Needs scripts/build first.
-# Usage: bench/ten_clips.sh [runs] [program folder, default dist/]
+# bare, one after another. Several runs each, taken in turns; prints the
+# medians and their ratio. Given more program folders (say, an older
+# tarvelenc.exe), each is measured in the same turns. Needs scripts/build first.
+# Usage: bench/ten_clips.sh [runs] [program folder, default dist/]...
 set -euo pipefail
 # One virtual display for every run, so that Wine's desktop outlives each.
 [ -n "${DISPLAY:-}" ] || exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 cd "$(dirname "$0")/.."
 root=$PWD
 runs=${1:-3}
-dist=$(cd "${2:-dist}" && pwd)
+shift $(($# > 0 ? 1 : 0))
+[ $# -gt 0 ] || set -- dist
+folders=()
+for f in "$@"; do folders+=("$(cd "$f" && pwd)"); done
 
 work=$(mktemp -d /tmp/tarvel-ten.XXXXXX)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -35,7 +39,7 @@ for c in "${clips[@]}"; do winclips+=("$(winpath "$c")"); done
 
 through_windows() {
   rm -rf "$work/out"
-  wine "$root/build/win/bench/ten_clips.exe" "$(winpath "$dist")" "$(winpath "$work/out")\\" "${winclips[@]}" \
+  wine "$root/build/win/bench/ten_clips.exe" "$(winpath "$1")" "$(winpath "$work/out")\\" "${winclips[@]}" \
     2>"$work/wine.log" | tr -d '\r' || { cat "$work/wine.log" >&2; exit 1; }
 }
 bare() {
@@ -48,17 +52,22 @@ bare() {
 }
 median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
-through_windows >/dev/null  # the prefix loads its libraries once
-w=() a=() p=()
+through_windows "${folders[0]}" >/dev/null  # the prefix loads its libraries once
+declare -A adds converts
+p=()
 for ((i = 0; i < runs; i++)); do
-  result=$(through_windows)
-  a+=("$(awk '/^add:/ {print $2}' <<<"$result")")
-  w+=("$(awk '/^convert:/ {print $2}' <<<"$result")")
+  for f in "${folders[@]}"; do
+    result=$(through_windows "$f")
+    adds[$f]+="$(awk '/^add:/ {print $2}' <<<"$result") "
+    converts[$f]+="$(awk '/^convert:/ {print $2}' <<<"$result") "
+  done
   p+=("$(bare)")
 done
-mw=$(printf '%s\n' "${w[@]}" | median)
 mp=$(printf '%s\n' "${p[@]}" | median)
-printf 'runs: %d, ten 10 s 640x480 clips to AVI, program folder %s\n' "$runs" "$dist"
-printf 'add (probe) through the windows: %.3f s\n' "$(printf '%s\n' "${a[@]}" | median)"
-printf 'convert through the windows:     %.3f s\nsame commands bare:              %.3f s\n' "$mw" "$mp"
-awk -v a="$mw" -v b="$mp" 'BEGIN {printf "windows/bare: %.3f\n", a / b}'
+printf 'runs: %d, ten 10 s 640x480 clips to AVI\nsame commands bare: %.3f s\n' "$runs" "$mp"
+for f in "${folders[@]}"; do
+  ma=$(tr ' ' '\n' <<<"${adds[$f]}" | grep . | median)
+  mc=$(tr ' ' '\n' <<<"${converts[$f]}" | grep . | median)
+  printf '%s: add (probe) %.3f s, convert %.3f s, convert/bare %.3f\n' "$f" "$ma" "$mc" \
+    "$(awk -v a="$mc" -v b="$mp" 'BEGIN {print a / b}')"
+done
