@@ -55,8 +55,9 @@ TEST(EndToEnd, TwoClipsToLetterboxedPalDvd) {
 // the probe's shown size drives the letter-box, the bridge scales by it.
 TEST(EndToEnd, WideDvClipIsLetterBoxedIntoFourThreeDvd) {
     ProgramDriver program;
-    ASSERT_TRUE(CopyFileA((DistFolder() + "tarvelenc.exe").c_str(), program.Folder().File("tarvelenc.exe").c_str(),
-                          FALSE));
+    // The bundled FFmpeg too, for the run with TARVELENC_RUNNER=bundled.
+    for (const char* file : {"tarvelenc.exe", "ffmpeg.exe", "ffprobe.exe"})
+        ASSERT_TRUE(CopyInto(DistFolder() + file, program.Folder().Path())) << file;
     const std::string clip = program.Folder().File("wide-dv.avi");
     hosttools::MakeClip(clip, "testsrc=size=720x576:rate=25:duration=2,setsar=64/45",
                         "sine=frequency=440:sample_rate=48000:duration=2",
