@@ -27,12 +27,7 @@ text=$(build/native/bench/avi_argument_text "$(winpath "$work/clip.avi")" "$(win
 eval "arguments=($text)"
 
 bridge() { TARVELENC_RUNNER=$1 wine "$root/dist/tarvelenc.exe" "${arguments[@]}"; }
-# The command the bridge runs, without it: convert PROGRAM..., with $input and $output set.
-convert() {
-  "$@" -nostdin -v error -y -i "$input" -map 0:v:0 -map '0:a:0?' \
-    -c:v mpeg4 -b:v 1000k -qmin 1 -qmax 31 -mbd bits -vtag DX50 -sws_flags bicubic -r 25 \
-    -c:a libmp3lame -b:a 128k -af volume=0dB -ac 2 -f avi "$output"
-}
+source "$root/bench/plain_avi.sh"
 plain() {
   if [ "$1" = host ]; then
     input=$work/clip.avi output=$work/plain.avi convert ffmpeg

@@ -73,8 +73,8 @@ int Convert(ToolRunner& runner, HWND window, const BridgeRequest& request) {
         return ExitBadRequest;
     }
     ProgressReader progress;
-    // Both runners call this at least every few milliseconds, with or
-    // without new text, so a stalled FFmpeg still gets repeated reports.
+    // Both runners call this at least every 200 ms, with or without new
+    // text, so a stalled FFmpeg still gets repeated reports.
     const RunResult run = runner.Convert(t.arguments, [&](const char* data, size_t size) {
         // A window that is gone leaves nobody to convert for; handle 0 asks
         // for no reports at all (a run by hand or a benchmark).

@@ -52,31 +52,64 @@ int32_t WindowNumber() {
     return static_cast<int32_t>(reinterpret_cast<intptr_t>(g_receiver.window));
 }
 
-BridgeRun RunBridge(const std::string& argumentText, int32_t stopAt, int32_t closeAt) {
+StartedBridge::StartedBridge(const std::string& argumentText, const char* runner) {
     if (!IsWindow(g_receiver.window)) OpenReceiver();
+    const std::string exe = testsupport::DistFolder() + "tarvelenc.exe";
+    std::string line = "\"" + exe + "\" " + argumentText;
+    char saved[32] = "";
+    const DWORD had = GetEnvironmentVariableA("TARVELENC_RUNNER", saved, sizeof saved);
+    if (runner) SetEnvironmentVariableA("TARVELENC_RUNNER", runner);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    if (!CreateProcessA(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &m_process)) {
+        ADD_FAILURE() << "cannot start " << exe;
+        m_process = PROCESS_INFORMATION{};
+    }
+    if (runner) SetEnvironmentVariableA("TARVELENC_RUNNER", had > 0 && had < sizeof saved ? saved : nullptr);
+}
+
+StartedBridge::~StartedBridge() {
+    if (!Started()) return;
+    TerminateProcess(m_process.hProcess, 99);
+    CloseHandle(m_process.hThread);
+    CloseHandle(m_process.hProcess);
+}
+
+bool StartedBridge::WaitForEnd(DWORD timeoutMs) {
+    if (!Started()) return true;
+    const DWORD start = GetTickCount();
+    // Sent messages are delivered while the thread retrieves messages.
+    for (;;) {
+        const DWORD waited = GetTickCount() - start;
+        if (waited > timeoutMs) return false;
+        const DWORD r =
+            MsgWaitForMultipleObjects(1, &m_process.hProcess, FALSE, timeoutMs - waited, QS_ALLINPUT);
+        if (r != WAIT_OBJECT_0 + 1) return r == WAIT_OBJECT_0;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+}
+
+DWORD StartedBridge::ExitCode() const {
+    DWORD code = 0xFFFFFFFF;
+    if (Started()) GetExitCodeProcess(m_process.hProcess, &code);
+    return code;
+}
+
+BridgeRun RunBridge(const std::string& argumentText, int32_t stopAt, int32_t closeAt) {
     g_receiver.reports.clear();
     g_receiver.stopAt = stopAt;
     g_receiver.closeAt = closeAt;
     g_receiver.stopSent = false;
-    const std::string exe = testsupport::DistFolder() + "tarvelenc.exe";
-    std::string line = "\"" + exe + "\" " + argumentText;
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
     BridgeRun run;
-    if (!CreateProcessA(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-        ADD_FAILURE() << "cannot start " << exe;
-        return run;
+    {
+        StartedBridge bridge(argumentText);
+        if (!bridge.WaitForEnd(120000)) ADD_FAILURE() << "the bridge did not end";
+        run.exitCode = bridge.ExitCode();
     }
-    // Sent messages are delivered while the thread retrieves messages.
-    while (MsgWaitForMultipleObjects(1, &pi.hProcess, FALSE, 120000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    }
-    GetExitCodeProcess(pi.hProcess, &run.exitCode);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
     run.reports = g_receiver.reports;
+    // The next text names a live window.
+    if (!IsWindow(g_receiver.window)) OpenReceiver();
     return run;
 }
 

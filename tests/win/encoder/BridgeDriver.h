@@ -28,6 +28,26 @@ void OpenReceiver();
 void CloseReceiver();
 int32_t WindowNumber();
 
+// The bridge started with the text and `runner` as TARVELENC_RUNNER (the
+// test's own when null), reporting to the receiver; ended when the object goes.
+class StartedBridge {
+public:
+    explicit StartedBridge(const std::string& argumentText, const char* runner = nullptr);
+    ~StartedBridge();
+    StartedBridge(const StartedBridge&) = delete;
+    StartedBridge& operator=(const StartedBridge&) = delete;
+
+    bool Started() const { return m_process.hProcess != nullptr; }
+    DWORD Id() const { return m_process.dwProcessId; }
+    HANDLE Process() const { return m_process.hProcess; }
+    // Takes the reports while waiting; false when the bridge still runs.
+    bool WaitForEnd(DWORD timeoutMs);
+    DWORD ExitCode() const;
+
+private:
+    PROCESS_INFORMATION m_process{};
+};
+
 // Runs the bridge to its end; the first position report at or beyond
 // `stopAt` is answered with 1. At the first position report at or beyond
 // `closeAt` the window closes, as when the converter is ended; the next run

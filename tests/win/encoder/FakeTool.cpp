@@ -1,6 +1,7 @@
 // A stand-in for ffmpeg.exe beside the pipe-runner test.
 //   echo ARGS...      prints each argument on a line of its own
-//   count N [exit K]  prints a -progress block per second of N, 50 ms apart,
+//   count N [exit K]  prints a -progress block per second of N, 250 ms apart
+//                     (FFmpeg writes one every 500 ms),
 //                     then progress=end, and ends with K
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
         for (int s = 0; s <= n; ++s) {
             std::printf("frame=%d\nout_time_us=%d000000\nprogress=continue\n", s * 25, s);
             std::fflush(stdout);
-            Sleep(50);
+            Sleep(250);
         }
         std::printf("progress=end\n");
         return argc >= 5 ? std::atoi(argv[4]) : 0;

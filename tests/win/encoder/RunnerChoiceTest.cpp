@@ -1,11 +1,15 @@
-// Which FFmpeg the real bridge runs under Wine, and that the bundled
-// ffmpeg.exe ends with the bridge however the bridge ends.
+// Which FFmpeg the real bridge runs under Wine, and that FFmpeg, the
+// host's or the bundled one, ends with the bridge however the bridge ends.
 #include <windows.h>
 #include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
-#include "ArgumentText.h"
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "BridgeDriver.h"
 #include "HostTools.h"
 #include "JobListStore.h"
 #include "TestSupport.h"
@@ -28,50 +32,72 @@ std::vector<DWORD> FfmpegChildren(DWORD parent) {
     return children;
 }
 
-// dist\tarvelenc.exe converting a 160x120 clip, with TARVELENC_RUNNER set to
-// `runner` (unset when null); it reports to no window.
-class Bridge {
-public:
-    Bridge(const std::string& input, const std::string& output, const char* runner, int32_t format = FormatAvi) {
-        MediaInfo source;
-        source.width = 160;
-        source.height = 120;
-        source.frameRate = 25;
-        SettingsRecord settings;
-        settings.outputFormat = format;
-        EncodeTargets targets;
-        const std::string exe = testsupport::DistFolder() + "tarvelenc.exe";
-        std::string line =
-            "\"" + exe + "\" " + ArgumentTextForRun(settings, source, input, output, ModeConvert, 0, targets);
-        SetEnvironmentVariableA("TARVELENC_RUNNER", runner);
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        if (!CreateProcessA(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &m_process))
-            ADD_FAILURE() << "cannot start " << exe;
-        SetEnvironmentVariableA("TARVELENC_RUNNER", nullptr);
-    }
-    ~Bridge() {
-        if (!m_process.hProcess) return;
-        TerminateProcess(m_process.hProcess, 99);
-        CloseHandle(m_process.hThread);
-        CloseHandle(m_process.hProcess);
-    }
+// The converter's text for dist\tarvelenc.exe converting a 160x120 clip.
+std::string Text(const std::string& input, const std::string& output, int32_t format = FormatAvi) {
+    SettingsRecord settings;
+    settings.outputFormat = format;
+    return bridgedriver::ConvertText(settings, bridgedriver::Source(160, 120), input, output);
+}
 
-    DWORD Id() const { return m_process.dwProcessId; }
-    HANDLE Process() const { return m_process.hProcess; }
+// Whether a host process runs whose command line matches the pattern (pgrep -f).
+bool HostProcessRuns(const std::string& pattern) {
+    int code = -1;
+    hosttools::HostProgram({"/usr/bin/pgrep", "-f", pattern}, code);
+    EXPECT_TRUE(code == 0 || code == 1) << "pgrep failed with " << code;
+    return code == 0;
+}
 
-private:
-    PROCESS_INFORMATION m_process{};
-};
+// What the bridge with this Windows process id keeps in the temporary folder.
+std::vector<std::string> BridgeTemporaries(DWORD bridge) {
+    char temp[MAX_PATH] = "";
+    GetTempPathA(sizeof temp, temp);
+    const std::string pattern = std::string(temp) + "tarvelenc-" + std::to_string(bridge) + "-*";
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA(pattern.c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(found.cFileName);
+    while (FindNextFileA(find, &found));
+    FindClose(find);
+    return names;
+}
+
+// The ways a bridge is ended from outside: by Windows, and by the host
+// killing its Wine process (found by the output name, unique to the case).
+const char* const kEndings[] = {"TerminateProcess", "kill -9"};
+
+void EndBridge(const std::string& how, const bridgedriver::StartedBridge& bridge, const std::string& outputName) {
+    if (how == "TerminateProcess") {
+        TerminateProcess(bridge.Process(), 99);
+        return;
+    }
+    int code = -1;
+    hosttools::HostProgram({"/usr/bin/pkill", "-KILL", "-f", "tarvelenc\\.exe .*" + outputName}, code);
+    EXPECT_EQ(code, 0) << "no bridge process to kill";
+}
 
 class RunnerChoice : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        bridgedriver::OpenReceiver();
         s_folder = new TempFolder;
         hosttools::MakeClip(s_folder->File("clip.avi"), "testsrc=size=160x120:rate=25:duration=3",
                             "sine=duration=3", {"-c:v", "mpeg4", "-c:a", "pcm_s16le"});
+        // Long enough that the conversion to DVD cannot end while a test waits.
+        hosttools::MakeClip(s_folder->File("long.avi"), "testsrc=size=160x120:rate=25:duration=600", "",
+                            {"-c:v", "mpeg4", "-q:v", "20"});
     }
-    static void TearDownTestSuite() { delete s_folder; }
+    static void TearDownTestSuite() {
+        delete s_folder;
+        bridgedriver::CloseReceiver();
+    }
+
+    // An output name that no other test or run shares.
+    static std::string OutputName(const std::string& how, const char* runner) {
+        std::string name = std::string("killed-") + runner + "-" + std::to_string(GetCurrentProcessId()) + "-";
+        for (char c : how) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name + ".vob";
+    }
 
     static TempFolder* s_folder;
 };
@@ -91,32 +117,60 @@ TEST_F(RunnerChoice, TheVariableDecidesAndTheHostsToolsAreTheDefault) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.runner ? c.runner : "(unset)");
         const std::string output = s_folder->File(std::string(c.runner ? c.runner : "unset") + ".avi");
-        Bridge bridge(s_folder->File("clip.avi"), output, c.runner);
+        // Empty stands for unset, whatever this test's own environment holds.
+        bridgedriver::StartedBridge bridge(Text(s_folder->File("clip.avi"), output), c.runner ? c.runner : "");
         bool sawFfmpegExe = false;
-        while (WaitForSingleObject(bridge.Process(), 5) == WAIT_TIMEOUT)
+        for (const DWORD start = GetTickCount(); !bridge.WaitForEnd(5) && GetTickCount() - start < 120000;)
             sawFfmpegExe = sawFfmpegExe || !FfmpegChildren(bridge.Id()).empty();
-        DWORD code = 99;
-        GetExitCodeProcess(bridge.Process(), &code);
-        EXPECT_EQ(code, 0u);
+        EXPECT_EQ(bridge.ExitCode(), 0u);
         EXPECT_EQ(sawFfmpegExe, c.bundled);
         EXPECT_EQ(hosttools::ProbeOutput(output).video["codec_tag_string"], "DX50");
     }
 }
 
 TEST_F(RunnerChoice, BundledFfmpegDiesWithAKilledBridge) {
-    const std::string input = s_folder->File("long.avi");
-    // Long enough that the conversion to DVD cannot end within the wait below.
-    hosttools::MakeClip(input, "testsrc=size=160x120:rate=25:duration=600", "", {"-c:v", "mpeg4", "-q:v", "20"});
-    Bridge bridge(input, s_folder->File("killed.vob"), "bundled", FormatDvd);
-    std::vector<DWORD> children;
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return !(children = FfmpegChildren(bridge.Id())).empty(); }, 60000));
-    HANDLE ffmpeg = OpenProcess(SYNCHRONIZE, FALSE, children[0]);
-    ASSERT_NE(ffmpeg, nullptr);
-    EXPECT_EQ(WaitForSingleObject(ffmpeg, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "still converting";
+    for (const char* how : kEndings) {
+        SCOPED_TRACE(how);
+        const std::string output = OutputName(how, "bundled");
+        bridgedriver::StartedBridge bridge(Text(s_folder->File("long.avi"), s_folder->File(output), FormatDvd),
+                                           "bundled");
+        std::vector<DWORD> children;
+        for (const DWORD start = GetTickCount();
+             (children = FfmpegChildren(bridge.Id())).empty() && GetTickCount() - start < 60000;)
+            bridge.WaitForEnd(30);
+        ASSERT_FALSE(children.empty());
+        HANDLE ffmpeg = OpenProcess(SYNCHRONIZE, FALSE, children[0]);
+        ASSERT_NE(ffmpeg, nullptr);
+        EXPECT_EQ(WaitForSingleObject(ffmpeg, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "still converting";
 
-    TerminateProcess(bridge.Process(), 99);
-    EXPECT_EQ(WaitForSingleObject(ffmpeg, 3000), static_cast<DWORD>(WAIT_OBJECT_0));
-    CloseHandle(ffmpeg);
+        EndBridge(how, bridge, output);
+        EXPECT_EQ(WaitForSingleObject(ffmpeg, 3000), static_cast<DWORD>(WAIT_OBJECT_0));
+        CloseHandle(ffmpeg);
+    }
+}
+
+TEST_F(RunnerChoice, HostFfmpegAndItsFilesGoWithAKilledBridge) {
+    for (const char* how : kEndings) {
+        SCOPED_TRACE(how);
+        const std::string output = OutputName(how, "host");
+        const std::string ffmpeg = "^/usr/bin/ffmpeg .*" + output;
+        bridgedriver::StartedBridge bridge(Text(s_folder->File("long.avi"), s_folder->File(output), FormatDvd),
+                                           "host");
+        bool converting = false;
+        for (const DWORD start = GetTickCount(); !converting && GetTickCount() - start < 60000;) {
+            bridge.WaitForEnd(100);
+            converting = HostProcessRuns(ffmpeg);
+        }
+        ASSERT_TRUE(converting);
+        ASSERT_FALSE(bridge.WaitForEnd(0)) << "the bridge ended by itself";
+        EXPECT_FALSE(BridgeTemporaries(bridge.Id()).empty()) << "the bridge's folder is not where it is looked for";
+
+        EndBridge(how, bridge, output);
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return !HostProcessRuns(ffmpeg); }, 3000));
+        std::vector<std::string> left;
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return (left = BridgeTemporaries(bridge.Id())).empty(); }, 3000))
+            << left.front();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Ten 10-second 640x480 clips converted to AVI with the default settings
+# through the converter's windows (build/win/bench/ten_clips.exe: Add, then
+# Convert until the final message), against the same ten FFmpeg commands run
+# bare, one after another. Several runs each, taken in turns; prints the
+# medians and their ratio. Given more program folders (say, an older
+# tarvelenc.exe), each is measured in the same turns. Needs scripts/build first.
+# Usage: bench/ten_clips.sh [runs] [program folder, default dist/]...
+set -euo pipefail
+# One virtual display for every run, so that Wine's desktop outlives each.
+[ -n "${DISPLAY:-}" ] || exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+cd "$(dirname "$0")/.."
+root=$PWD
+runs=${1:-3}
+shift $(($# > 0 ? 1 : 0))
+[ $# -gt 0 ] || set -- dist
+folders=()
+for f in "$@"; do folders+=("$(cd "$f" && pwd)"); done
+
+work=$(mktemp -d /tmp/tarvel-ten.XXXXXX)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+mkdir -p "$WINEPREFIX" "$work/clips"
+wineserver -p
+wineboot -i >/dev/null 2>&1
+source "$root/bench/plain_avi.sh"
+
+clips=()
+for i in $(seq -w 1 10); do
+  ffmpeg -nostdin -v error -y -f lavfi -i "testsrc=size=640x480:rate=25:duration=10" \
+    -f lavfi -i "sine=frequency=$((300 + 50 * 10#$i)):sample_rate=48000:duration=10" -ac 2 \
+    -c:v mpeg4 -q:v 4 -c:a pcm_s16le -shortest "$work/clips/clip$i.avi"
+  clips+=("$work/clips/clip$i.avi")
+done
+winpath() { echo "Z:${1//\//\\}"; }
+winclips=()
+for c in "${clips[@]}"; do winclips+=("$(winpath "$c")"); done
+
+through_windows() {
+  rm -rf "$work/out"
+  wine "$root/build/win/bench/ten_clips.exe" "$(winpath "$1")" "$(winpath "$work/out")\\" "${winclips[@]}" \
+    2>"$work/wine.log" | tr -d '\r' || { cat "$work/wine.log" >&2; exit 1; }
+}
+bare() {
+  local t0 t1
+  rm -rf "$work/plain" && mkdir -p "$work/plain"
+  t0=$(date +%s.%N)
+  for c in "${clips[@]}"; do input=$c output=$work/plain/${c##*/} convert ffmpeg; done
+  t1=$(date +%s.%N)
+  awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.3f\n", b - a}'
+}
+median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+
+through_windows "${folders[0]}" >/dev/null  # the prefix loads its libraries once
+declare -A adds converts
+p=()
+for ((i = 0; i < runs; i++)); do
+  for f in "${folders[@]}"; do
+    result=$(through_windows "$f")
+    adds[$f]+="$(awk '/^add:/ {print $2}' <<<"$result") "
+    converts[$f]+="$(awk '/^convert:/ {print $2}' <<<"$result") "
+  done
+  p+=("$(bare)")
+done
+mp=$(printf '%s\n' "${p[@]}" | median)
+printf 'runs: %d, ten 10 s 640x480 clips to AVI\nsame commands bare: %.3f s\n' "$runs" "$mp"
+for f in "${folders[@]}"; do
+  ma=$(tr ' ' '\n' <<<"${adds[$f]}" | grep . | median)
+  mc=$(tr ' ' '\n' <<<"${converts[$f]}" | grep . | median)
+  printf '%s: add (probe) %.3f s, convert %.3f s, convert/bare %.3f\n' "$f" "$ma" "$mc" \
+    "$(awk -v a="$mc" -v b="$mp" 'BEGIN {print a / b}')"
+done
