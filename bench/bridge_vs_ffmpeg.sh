@@ -9,14 +9,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 runs=${1:-5}
 
-work=$(mktemp -d /tmp/tarvel-bench.XXXXXX)
-# A prefix of its own, kept alive, so that Wine's start-up is not what is measured.
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-mkdir -p "$WINEPREFIX"
-wineserver -p
-wineboot -i >/dev/null 2>&1
+source "$root/bench/wine_prefix.sh" bench
 
 ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=640x480:rate=25:duration=60 \
   -f lavfi -i sine=frequency=1000:sample_rate=48000:duration=60 -ac 2 \

@@ -11,13 +11,7 @@ root=$PWD
 length=${1:-300}
 dist=$(cd "${2:-dist}" && pwd)
 
-work=$(mktemp -d /tmp/tarvel-cpu.XXXXXX)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-mkdir -p "$WINEPREFIX"
-wineserver -p
-wineboot -i >/dev/null 2>&1
+source "$root/bench/wine_prefix.sh" cpu
 
 ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=640x480:rate=25:duration=$length \
   -f lavfi -i sine=frequency=1000:sample_rate=48000:duration=$length -ac 2 \

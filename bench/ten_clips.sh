@@ -17,13 +17,8 @@ shift $(($# > 0 ? 1 : 0))
 folders=()
 for f in "$@"; do folders+=("$(cd "$f" && pwd)"); done
 
-work=$(mktemp -d /tmp/tarvel-ten.XXXXXX)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT
-mkdir -p "$WINEPREFIX" "$work/clips"
-wineserver -p
-wineboot -i >/dev/null 2>&1
+source "$root/bench/wine_prefix.sh" ten
+mkdir -p "$work/clips"
 source "$root/bench/plain_avi.sh"
 
 clips=()

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "BridgeArguments.h"
+#include "ProgramFolder.h"
 
 namespace tarvelenc {
 
@@ -85,11 +86,12 @@ public:
 private:
     static std::string Locate(Tool tool) {
         const char* name = tool == Tool::Ffmpeg ? "ffmpeg.exe" : "ffprobe.exe";
+        char folder[kPathBufferSize] = "";
+        if (GetProgramFolder(folder)) {
+            const std::string beside = JoinPath(folder, name);
+            if (GetFileAttributesA(beside.c_str()) != INVALID_FILE_ATTRIBUTES) return beside;
+        }
         char path[MAX_PATH] = "";
-        GetModuleFileNameA(nullptr, path, sizeof path);
-        std::string beside = path;
-        beside = beside.substr(0, beside.rfind('\\') + 1) + name;
-        if (GetFileAttributesA(beside.c_str()) != INVALID_FILE_ATTRIBUTES) return beside;
         char* filePart = nullptr;
         if (SearchPathA(nullptr, name, nullptr, sizeof path, path, &filePart) > 0) return path;
         return std::string();

@@ -46,18 +46,25 @@ protected:
                  "sine=frequency=1000:sample_rate=48000:duration=3", {"-c:v", "mpeg4", "-q:v", "4", "-c:a", "pcm_s16le"});
         MakeClip(Clip("clip.mp4"), "testsrc=size=640x360:rate=25:duration=3",
                  "sine=frequency=1000:sample_rate=44100:duration=3", {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"});
+        for (const char* name : {"clip.avi", "clip.mp4"}) s_sources[name] = testsupport::ReadWholeFile(Clip(name));
     }
     static void TearDownTestSuite() {
+        // Every conversion, stop and refusal left the sources as they were.
+        for (const auto& [name, content] : s_sources)
+            EXPECT_TRUE(testsupport::ReadWholeFile(Clip(name)) == content) << name << " changed";
+        s_sources.clear();
         delete s_folder;
         bridgedriver::CloseReceiver();
     }
 
     static std::string Clip(const std::string& name) { return s_folder->File(name); }
 
+    static std::map<std::string, std::string> s_sources;
     static TempFolder* s_folder;
 };
 
 TempFolder* EncoderBridge::s_folder = nullptr;
+std::map<std::string, std::string> EncoderBridge::s_sources;
 
 std::vector<int32_t> Positions(const BridgeRun& run) {
     std::vector<int32_t> positions;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "ConversionSettings.h"
 #include "ArgumentText.h"
 #include "JobListStore.h"
@@ -22,6 +24,17 @@ class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(program.Folder().Ready()); }
 
+    // Whatever a test did, every source it made is still there, byte for byte.
+    void TearDown() override {
+        for (const auto& [path, content] : m_sources) {
+            EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path << " is gone";
+            EXPECT_EQ(ReadWholeFile(path), content) << path << " changed";
+        }
+    }
+
+    // A source the test itself deletes.
+    void ForgetSource(const std::string& path) { m_sources.erase(path); }
+
     void StartProgram() { ASSERT_TRUE(program.Start()); }
 
     // Empty files to pick in the open-file dialog; the fake encoder decides
@@ -31,7 +44,8 @@ protected:
         std::vector<std::string> paths;
         for (const char* name : names) {
             paths.push_back(folder + name);
-            WriteWholeFile(paths.back(), std::string("input ") + name);
+            m_sources[paths.back()] = std::string("input ") + name;
+            WriteWholeFile(paths.back(), m_sources[paths.back()]);
         }
         return paths;
     }
@@ -51,6 +65,7 @@ protected:
     }
 
     ProgramDriver program;
+    std::map<std::string, std::string> m_sources;
 };
 
 // The mode is the next-to-last word of the argument text.
@@ -465,6 +480,7 @@ TEST_F(MainWindow, TheFinalMessageNamesEachFailedFile) {
     // the encoder writes its output before it fails
     program.Folder().SetScript("[bad.mov]\nexit 1\n[crash.avi]\nexit 9\n[*]\n");
     ASSERT_TRUE(DeleteFileA(inputs[2].c_str()));
+    ForgetSource(inputs[2]);
     const std::string out = program.Folder().File("out\\");
     SetFolderText(out);
     program.Click(IDC_BUTTON_CONVERT);
