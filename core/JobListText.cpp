@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "PathText.h"
+
 std::string RowNumberText(int row) {
     char text[32];
     std::snprintf(text, sizeof text, "          %d", row + 1);
@@ -25,9 +27,7 @@ std::vector<std::string> ChosenFilePaths(const char* buffer, size_t size) {
         at = end + 1;
     }
     if (parts.size() <= 1) return parts;
-    std::string folder = parts.front();
-    if (folder.back() != '\\') folder += '\\';
     std::vector<std::string> files;
-    for (size_t i = 1; i < parts.size(); ++i) files.push_back(folder + parts[i]);
+    for (size_t i = 1; i < parts.size(); ++i) files.push_back(JoinPath(parts.front(), parts[i]));
     return files;
 }

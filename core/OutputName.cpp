@@ -7,11 +7,9 @@ const char* FormatExtension(int32_t format) {
 }
 
 std::string PathSet::Key(const std::string& path) {
-    std::string key = path;
-    for (char& c : key) {
+    std::string key = FoldAsciiCase(path);
+    for (char& c : key)
         if (c == '/') c = '\\';
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
     return key;
 }
 

@@ -15,6 +15,13 @@ std::string Utf8Prefix(const std::string& text, size_t maxBytes) {
     return text.substr(0, end);
 }
 
+std::string FoldAsciiCase(const std::string& text) {
+    std::string folded = text;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
 size_t FileNameStart(const std::string& path) {
     for (size_t i = path.size(); i > 0; --i)
         if (IsSeparator(path[i - 1])) return i;

@@ -14,6 +14,10 @@ constexpr size_t kMaxPathChars = kPathBufferSize - 1;
 // `text` of at most `maxBytes` bytes that ends between two characters.
 std::string Utf8Prefix(const std::string& text, size_t maxBytes);
 
+// The text with ASCII capitals made small: how names compare without regard
+// to case here (other letters are left as they are).
+std::string FoldAsciiCase(const std::string& text);
+
 // Where the file name of a path starts: after its last "\" or "/", or 0.
 size_t FileNameStart(const std::string& path);
 

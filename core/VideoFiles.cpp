@@ -2,23 +2,13 @@
 
 #include <algorithm>
 
+#include "PathText.h"
+
 const char* const kSupportedVideoPatterns =
     "*.avi;*.divx;*.div;*.xvid;*.mpeg;*.mpg;*.wmv;*.asf;*.asx;*.dat;*.rm;*.rmvb;*.mov;*.qt;*.3gp;*.3g2;*.mp4;*.m4v;*.flv";
 
-namespace {
-
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Folded(const std::string& text) {
-    std::string folded = text;
-    std::transform(folded.begin(), folded.end(), folded.begin(), FoldAscii);
-    return folded;
-}
-
-}  // namespace
-
 bool IsSupportedVideoName(const std::string& name) {
-    const std::string folded = Folded(name);
+    const std::string folded = FoldAsciiCase(name);
     const std::string patterns = kSupportedVideoPatterns;
     size_t start = 0;
     while (start < patterns.size()) {
@@ -37,7 +27,7 @@ std::vector<std::string> SupportedVideosInNameOrder(std::vector<std::string> nam
     names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return !IsSupportedVideoName(n); }),
                 names.end());
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string fa = Folded(a), fb = Folded(b);
+        const std::string fa = FoldAsciiCase(a), fb = FoldAsciiCase(b);
         return fa != fb ? fa < fb : a < b;
     });
     return names;

@@ -156,10 +156,6 @@ bool ReturnsResultDirectly(UINT message) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Controls are not top-level windows, so the platform tells only the dialog
 // about colour and setting changes; they must hear of them too.
 void ForwardToChildren(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

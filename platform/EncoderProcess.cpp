@@ -24,10 +24,6 @@ void ReportEncoderMissing(const std::string& encoder) {
     AppMessageBox("Cannot start the encoder %s.", encoder, MB_OK | MB_ICONERROR);
 }
 
-}  // namespace
-
-namespace {
-
 // Dispatches everything pending; false when a quit was taken, which the
 // caller posts again once the wait is over.
 bool DispatchPending(int& quitCode) {

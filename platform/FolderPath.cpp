@@ -4,15 +4,12 @@
 
 #include "PathText.h"
 
-namespace {
-
-bool IsDirectory(const std::string& path) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    FindClose(search);
-    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
+
+namespace {
 
 bool Enter(const std::string& path) { return SetCurrentDirectoryA(path.c_str()) != 0; }
 
@@ -23,7 +20,7 @@ bool CreateFolderPath(std::string path) {
     // "D:" alone would be the drive's current directory, not its root.
     const std::string place = path.size() == 2 && path[1] == ':' ? path + "\\" : path;
     if (path.empty()) return false;
-    if (IsDirectory(place) && Enter(place)) return true;
+    if (IsFolder(place) && Enter(place)) return true;
     if (Enter(place)) return true;
 
     const size_t start = FileNameStart(path);

@@ -9,6 +9,7 @@
 
 #include "App.h"
 #include "ConverterDlg.h"
+#include "FolderPath.h"
 #include "EncoderReport.h"
 #include "JobListText.h"
 #include "JobListStore.h"
@@ -182,24 +183,18 @@ void CConverterDlg::AddFiles(const std::vector<std::string>& paths) {
 
 namespace {
 
-bool IsFolder(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // The video files directly inside a folder, as the Add dialog would show them.
 std::vector<std::string> VideosInFolder(const std::string& folder) {
-    const std::string prefix = folder.back() == '\\' ? folder : folder + '\\';
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((prefix + "*").c_str(), &found);
+    HANDLE search = FindFirstFileA(JoinPath(folder, "*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(found.cFileName);
     } while (FindNextFileA(search, &found));
     FindClose(search);
     std::vector<std::string> paths;
-    for (const std::string& name : SupportedVideosInNameOrder(names)) paths.push_back(prefix + name);
+    for (const std::string& name : SupportedVideosInNameOrder(names)) paths.push_back(JoinPath(folder, name));
     return paths;
 }
 
