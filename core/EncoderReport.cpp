@@ -29,6 +29,25 @@ ReportAction ClassifyReport(uint64_t code, int32_t value) {
     }
 }
 
+int32_t AnswerEncoderReport(uint64_t code, int32_t value, const EngineState& state, PositionListener* listener) {
+    const ReportAction action = ClassifyReport(code, value);
+    switch (action.kind) {
+    case ReportAction::FailProbe:
+        state.probeFailed = 1;
+        return 0;
+    case ReportAction::Event:
+        if (action.event >= -4 && action.event <= -1) {
+            const int32_t field = -action.event;
+            state.jobs.WriteProbeField(field, field == NotifyFrameRate ? action.value * kFrameRateUnit : action.value);
+            return 0;
+        }
+        return listener ? listener->OnPosition(action.value) : 0;
+    case ReportAction::Ignore:
+        break;
+    }
+    return 0;
+}
+
 const char* FormatHms(uint32_t seconds) {
     static char text[32];
     std::snprintf(text, sizeof text, "%02u:%02u:%02u", seconds / 3600, seconds % 3600 / 60, seconds % 60);

@@ -7,9 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "ConverterPorts.h"
 #include "EncoderProtocol.h"
 
-// Events of HandleEncoderEvent: -1 to -4 store probe values, 1 is progress.
+// Events of a report: -1 to -4 store probe values, 1 is progress.
 constexpr int32_t kProgressEvent = 1;
 
 // Set by a probe report with an invalid value; cleared before each probe.
@@ -30,8 +31,12 @@ struct ReportAction {
     double value = 0.0;
 };
 
-// What OnEncoderNotify does with a report.
+// What a report asks for.
 ReportAction ClassifyReport(uint64_t code, int32_t value);
+
+// The reply to one report: probe values go to the job list's probe slot
+// (or fail the probe), positions to the listener while a file converts.
+int32_t AnswerEncoderReport(uint64_t code, int32_t value, const EngineState& state, PositionListener* listener);
 
 // "%02d:%02d:%02d" in one shared buffer that the next call overwrites.
 const char* FormatHms(uint32_t seconds);

@@ -1,0 +1,116 @@
+#include "ConversionBatch.h"
+
+#include "EncoderReport.h"
+#include "OutputName.h"
+
+const char* const kBatchStartText = "Total time:00:00:00,Elapsed time:00:00:00;Finished 0.0%";
+
+ConversionBatch::ConversionBatch(const BatchPorts& ports, const EngineState& state) : m_ports(ports), m_state(state) {}
+
+BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t format) {
+    BatchOutcome outcome;
+    if (m_state.jobs.RowCount == 0) {
+        m_ports.user.Tell("No file in the list");
+        return outcome;
+    }
+    if (!m_ports.files.CreateFolderPath(outputFolder)) {
+        m_ports.user.Tell("Fail to create tmp folder %s", outputFolder);
+        outcome.end = BatchOutcome::FolderNotMade;
+        return outcome;
+    }
+
+    m_state.batchStartTick = m_ports.clock.NowMs();
+    m_ports.progress.ClearStopRequest();
+    m_ports.progress.Open(kBatchStartText);
+    m_state.doneSeconds = 0;
+    m_inputs = m_ports.rows.Paths();
+    m_outputs = PathSet();
+
+    std::vector<FailedFile> failed;
+    const int32_t rows = m_state.jobs.RowCount;
+    for (int32_t i = 0; i < rows; ++i) {
+        m_state.currentFileIndex = i;
+        const std::string input = i < static_cast<int32_t>(m_inputs.size()) ? m_inputs[i] : std::string();
+        const RowRun run = ConvertRow(input, outputFolder, format);
+        if (run.encoderMissing) {
+            // Every further file would fail the same way.
+            m_ports.user.Tell("Cannot start the encoder %s.", run.encoder, UserPort::Error);
+            m_ports.progress.Close();
+            outcome.end = BatchOutcome::EncoderMissing;
+            return outcome;
+        }
+        m_state.doneSeconds += m_state.jobs.Slot(i).duration;
+        outcome.results.push_back(run.result);
+        if (m_ports.progress.StopRequested()) {
+            if (!run.written.empty()) m_ports.files.Delete(run.written);
+            m_ports.progress.Close();
+            outcome.end = BatchOutcome::Stopped;
+            return outcome;
+        }
+        if (run.result.Failed()) {
+            if (!run.written.empty()) m_ports.files.Delete(run.written);
+            failed.push_back({input, run.result});
+        }
+    }
+
+    const uint32_t elapsed = (m_ports.clock.NowMs() - m_state.batchStartTick) / 1000;
+    m_ports.user.Tell(BatchResultText(rows, failed, elapsed), failed.empty() ? UserPort::Information : UserPort::Warning);
+    m_ports.progress.Close();
+    outcome.end = BatchOutcome::Finished;
+    return outcome;
+}
+
+ConversionBatch::RowRun ConversionBatch::ConvertRow(const std::string& input, const std::string& folder,
+                                                    int32_t format) {
+    RowRun run;
+    // Never an existing file or one of the list's inputs, so that the batch
+    // only ever deletes what it wrote itself.
+    PathSet reserved = m_outputs;
+    for (const std::string& path : m_inputs) reserved.Add(path);
+    reserved.Add(input);
+    const OutputPathResult named = MakeOutputPath(
+        folder, input, format, [this](const std::string& path) { return m_ports.files.Exists(path); }, reserved);
+    if (!named.ok) {
+        run.result.kind =
+            named.problem == OutputPathResult::TooLong ? FileResult::OutputPathTooLong : FileResult::NoFreeOutputName;
+        return run;
+    }
+    if (!m_ports.files.Exists(input)) {
+        run.result.kind = FileResult::SourceMissing;
+        return run;
+    }
+    m_outputs.Add(named.path);
+    const EncoderRun encoder = m_ports.encoder.Convert(input, named.path, *this);
+    if (!encoder.started) {
+        run.encoderMissing = true;
+        run.encoder = encoder.encoder;
+        return run;
+    }
+    run.result = ResultOfExitStatus(encoder.exitStatus);
+    // The bridge refuses before writing when the output is its input.
+    if (encoder.exitStatus != ExitWouldReplaceInput) run.written = named.path;
+    if (!run.result.Failed()) {
+        const std::optional<uint64_t> size = m_ports.files.FileSize(named.path);
+        if (!size || *size == 0) run.result.kind = FileResult::NoOutputWritten;
+    }
+    return run;
+}
+
+int32_t ConversionBatch::OnPosition(double seconds) {
+    // Reports can arrive faster than the windows' own messages.
+    if (++m_state.notifyCounter >= 100) {
+        m_ports.progress.KeepResponsive();
+        m_state.notifyCounter = 0;
+    }
+    if (m_ports.progress.StopRequested()) {
+        if (m_ports.user.AskYesNo("Do you really want to stop?")) return 1;
+        m_ports.progress.ClearStopRequest();
+    }
+    m_ports.progress.KeepResponsive();
+    const auto view = ProgressForReport(seconds, m_state.lastProgressValue, m_state.doneSeconds,
+                                        m_state.jobs.TotalSeconds, m_ports.clock.NowMs() - m_state.batchStartTick);
+    if (!view) return 0;
+    m_ports.progress.Show(view->text, view->perMille);
+    m_ports.progress.KeepResponsive();
+    return 0;
+}

@@ -1,0 +1,59 @@
+// Converting the whole job list, in order, into the output folder: the
+// names, what is deleted, each file's result, stopping, the final message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "BatchReport.h"
+#include "ConverterPorts.h"
+#include "OutputName.h"
+
+struct BatchPorts {
+    FileSystemPort& files;
+    EncoderPort& encoder;
+    UserPort& user;
+    ProgressPort& progress;
+    ClockPort& clock;
+    JobRowsPort& rows;
+};
+
+struct BatchOutcome {
+    enum End {
+        NothingToConvert,  // the list is empty
+        FolderNotMade,
+        EncoderMissing,    // the encoder could not be started
+        Stopped,           // the user stopped it
+        Finished,
+    } end = NothingToConvert;
+    // One result for each row the batch reached, in list order.
+    std::vector<FileResult> results;
+};
+
+// The first text of the progress window.
+extern const char* const kBatchStartText;
+
+class ConversionBatch : private PositionListener {
+public:
+    ConversionBatch(const BatchPorts& ports, const EngineState& state);
+
+    BatchOutcome Run(const std::string& outputFolder, int32_t format);
+
+private:
+    // A position report while a file converts: the progress shown, and the
+    // question whether to stop once the user asked.
+    int32_t OnPosition(double seconds) override;
+    struct RowRun {
+        FileResult result;
+        std::string written;  // the output this run wrote, if any
+        bool encoderMissing = false;
+        std::string encoder;
+    };
+    RowRun ConvertRow(const std::string& input, const std::string& folder, int32_t format);
+
+    BatchPorts m_ports;
+    EngineState m_state;
+    std::vector<std::string> m_inputs;
+    PathSet m_outputs;  // every name this batch gave out
+};

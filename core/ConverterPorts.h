@@ -1,0 +1,111 @@
+// What the job list's add and the batch need of the world, as small
+// interfaces: the windows and the platform implement them, the tests fake
+// them. Nothing here knows of windows.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "JobListStore.h"
+
+// The file system as the add and the batch use it.
+class FileSystemPort {
+public:
+    virtual ~FileSystemPort() = default;
+    virtual bool Exists(const std::string& path) = 0;
+    virtual bool IsFolder(const std::string& path) = 0;
+    // The size of a file; nothing for a folder or a missing file.
+    virtual std::optional<uint64_t> FileSize(const std::string& path) = 0;
+    // Makes the folder with its missing parents and enters it; false when
+    // it cannot be made.
+    virtual bool CreateFolderPath(const std::string& folder) = 0;
+    virtual bool Delete(const std::string& path) = 0;
+    // The names of the files (not folders) directly inside a folder.
+    virtual std::vector<std::string> FileNamesIn(const std::string& folder) = 0;
+};
+
+// Hears the encoder's position reports while a file converts.
+class PositionListener {
+public:
+    virtual ~PositionListener() = default;
+    // `seconds` into the current file; the reply is 1 when the encoder must stop.
+    virtual int32_t OnPosition(double seconds) = 0;
+};
+
+struct EncoderRun {
+    bool started = false;
+    uint32_t exitStatus = 0;  // when started
+    std::string encoder;      // the program that was (or could not be) started
+};
+
+// One run of the encoder on the current row's settings. Probe reports land
+// in the job list's probe slot (or fail the probe); position reports go to
+// the listener.
+class EncoderPort {
+public:
+    virtual ~EncoderPort() = default;
+    virtual EncoderRun Probe(const std::string& input, const std::string& output) = 0;
+    virtual EncoderRun Convert(const std::string& input, const std::string& output, PositionListener& listener) = 0;
+};
+
+// What the user is told or asked.
+class UserPort {
+public:
+    enum Notice { Plain, Information, Warning, Error };
+    virtual ~UserPort() = default;
+    virtual void Tell(const std::string& text, Notice kind = Plain) = 0;
+    virtual bool AskYesNo(const std::string& question) = 0;
+
+    // A text with one "%s" filled in.
+    void Tell(const char* format, const std::string& value, Notice kind = Plain);
+};
+
+// The progress window of a batch.
+class ProgressPort {
+public:
+    virtual ~ProgressPort() = default;
+    // Shown with `text` and nothing done; the rest of the program waits.
+    virtual void Open(const std::string& text) = 0;
+    // `perMille` of the batch done.
+    virtual void Show(const std::string& text, int32_t perMille) = 0;
+    // The user asked to stop; cleared when the user then says no.
+    virtual bool StopRequested() = 0;
+    virtual void ClearStopRequest() = 0;
+    // Lets the windows handle what is waiting, so that Cancel is heard
+    // while reports come fast.
+    virtual void KeepResponsive() = 0;
+    virtual void Close() = 0;
+};
+
+// Milliseconds from some fixed moment, wrapping as a 32-bit tick count does.
+class ClockPort {
+public:
+    virtual ~ClockPort() = default;
+    virtual uint32_t NowMs() = 0;
+};
+
+// The job list's rows: the input paths live with the rows.
+class JobRowsPort {
+public:
+    virtual ~JobRowsPort() = default;
+    virtual std::vector<std::string> Paths() = 0;
+    // A new last row for a file just probed, from the probe slot, which it takes.
+    virtual void Append(const std::string& path) = 0;
+};
+
+// The process-wide state the add and the batch read and write, handed in
+// by reference so that each test can have its own.
+struct EngineState {
+    JobListStore& jobs;
+    int32_t& currentFileIndex;
+    int& probeFailed;
+    int& notifyCounter;
+    double& lastProgressValue;
+    uint32_t& batchStartTick;
+    double& doneSeconds;
+};
+
+// The program's own: the process-wide variables.
+EngineState ProcessEngineState();

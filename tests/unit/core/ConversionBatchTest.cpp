@@ -1,0 +1,245 @@
+// The batch against a world in memory: names, deletions, results, stopping
+// and the final message.
+#include "ConversionBatch.h"
+
+#include <gtest/gtest.h>
+
+#include "ConversionSettings.h"
+#include "EncoderProtocol.h"
+#include "FakeWorld.h"
+
+using fakeworld::EncoderScript;
+using fakeworld::FakeWorld;
+
+namespace {
+
+const std::string kOut = "C:\\out";
+
+TEST(ConversionBatch, RefusesBeforeStarting) {
+    {
+        SCOPED_TRACE("an empty list");
+        FakeWorld world;
+        EXPECT_EQ(world.RunBatch(kOut, FormatAvi).end, BatchOutcome::NothingToConvert);
+        EXPECT_EQ(world.ToldTexts(), std::vector<std::string>{"No file in the list"});
+        EXPECT_EQ(world.opened, 0);
+        EXPECT_TRUE(world.folders.count(kOut) == 0) << "no folder is made for nothing";
+    }
+    {
+        SCOPED_TRACE("a folder that cannot be made");
+        FakeWorld world;
+        world.AddFile("C:\\v\\a.mp4");
+        world.ListRows({"C:\\v\\a.mp4"});
+        world.unmakeable.insert("Q:\\x");
+        EXPECT_EQ(world.RunBatch("Q:\\x", FormatAvi).end, BatchOutcome::FolderNotMade);
+        EXPECT_EQ(world.ToldTexts(), std::vector<std::string>{"Fail to create tmp folder Q:\\x"});
+        EXPECT_EQ(world.opened, 0);
+        EXPECT_TRUE(world.converted.empty());
+    }
+}
+
+TEST(ConversionBatch, ConvertsEveryRowInOrderAndSaysHowLongItTook) {
+    FakeWorld world;
+    for (const char* path : {"C:\\v\\a.mp4", "C:\\v\\b.mov", "C:\\v\\c.wmv"}) world.AddFile(path);
+    world.ListRows({"C:\\v\\a.mp4", "C:\\v\\b.mov", "C:\\v\\c.wmv"});
+    world.step = 25000;  // every reading of the clock 25 s later
+    const BatchOutcome outcome = world.RunBatch(kOut, FormatAvi);
+
+    EXPECT_EQ(outcome.end, BatchOutcome::Finished);
+    ASSERT_EQ(world.converted.size(), 3u);
+    EXPECT_EQ(world.converted[0].second, "C:\\out\\a.avi");
+    EXPECT_EQ(world.converted[1].second, "C:\\out\\b.avi");
+    EXPECT_EQ(world.converted[2].second, "C:\\out\\c.avi");
+    EXPECT_EQ(world.opened, 1);
+    EXPECT_EQ(world.firstText, "Total time:00:00:00,Elapsed time:00:00:00;Finished 0.0%");
+    ASSERT_EQ(world.told.size(), 1u);
+    // Two readings: the start and the end.
+    EXPECT_EQ(world.told[0].text, "Mission accomplished! Total Time:00:00:25");
+    EXPECT_EQ(world.told[0].kind, UserPort::Information);
+    EXPECT_EQ(world.closed, 1);
+    EXPECT_DOUBLE_EQ(world.doneSeconds, 30.0);
+    EXPECT_EQ(world.currentFileIndex, 2);
+    EXPECT_TRUE(world.deleted.empty());
+}
+
+TEST(ConversionBatch, OutputNamesNeverReplaceAFile) {
+    const struct {
+        const char* name;
+        std::vector<std::string> inputs;
+        std::vector<std::string> existing;
+        std::vector<std::string> outputs;
+    } cases[] = {
+        {"a free name", {"C:\\v\\clip.mp4"}, {}, {"C:\\out\\clip.avi"}},
+        {"a file already there", {"C:\\v\\clip.mp4"}, {"C:\\out\\clip.avi"}, {"C:\\out\\clip_mp4.avi"}},
+        {"two inputs of one name",
+         {"C:\\v\\clip.mp4", "C:\\w\\clip.mp4"},
+         {},
+         {"C:\\out\\clip.avi", "C:\\out\\clip_mp4.avi"}},
+        {"an input in the output folder", {"C:\\out\\clip.avi"}, {}, {"C:\\out\\clip_avi.avi"}},
+        {"a later input holds the name", {"C:\\v\\clip.mp4", "C:\\out\\clip.avi"}, {},
+         {"C:\\out\\clip_mp4.avi", "C:\\out\\clip_avi.avi"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWorld world;
+        for (const std::string& path : c.inputs) world.AddFile(path);
+        for (const std::string& path : c.existing) world.AddFile(path, 777);
+        world.ListRows(c.inputs);
+        world.RunBatch(kOut, FormatAvi);
+        std::vector<std::string> outputs;
+        for (const auto& run : world.converted) outputs.push_back(run.second);
+        EXPECT_EQ(outputs, c.outputs);
+        for (const std::string& path : c.existing) EXPECT_EQ(world.files[path], 777u) << path;
+    }
+}
+
+TEST(ConversionBatch, EachFilesResultAndWhatIsLeft) {
+    const struct {
+        const char* name;
+        EncoderScript script;
+        FileResult::Kind kind;
+        bool outputStays;
+        bool deleted;  // the batch deleted the output itself
+    } cases[] = {
+        {"done", {}, FileResult::Converted, true, false},
+        {"done but wrote nothing", [] { EncoderScript s; s.writes = 0; return s; }(), FileResult::NoOutputWritten,
+         false, true},
+        {"unreadable", [] { EncoderScript s; s.exitStatus = ExitUnreadable; return s; }(),
+         FileResult::EncoderFailed, false, true},
+        {"bad request", [] { EncoderScript s; s.exitStatus = ExitBadRequest; return s; }(),
+         FileResult::EncoderFailed, false, true},
+        // The bridge refuses before writing: the name is the input's, never deleted.
+        {"would replace its input", [] { EncoderScript s; s.exitStatus = ExitWouldReplaceInput; return s; }(),
+         FileResult::EncoderFailed, false, false},
+        {"crashed", [] { EncoderScript s; s.exitStatus = 0xC0000005u; return s; }(), FileResult::EncoderFailed,
+         false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWorld world;
+        world.AddFile("C:\\v\\a.mp4");
+        world.ListRows({"C:\\v\\a.mp4"});
+        world.defaultScript = c.script;
+        const BatchOutcome outcome = world.RunBatch(kOut, FormatAvi);
+        ASSERT_EQ(outcome.results.size(), 1u);
+        EXPECT_EQ(outcome.results[0].kind, c.kind);
+        EXPECT_EQ(world.files.count("C:\\out\\a.avi") == 1, c.outputStays);
+        EXPECT_EQ(!world.deleted.empty(), c.deleted);
+        EXPECT_EQ(world.files.count("C:\\v\\a.mp4"), 1u) << "the source stays";
+        ASSERT_EQ(world.told.size(), 1u);
+        if (c.kind == FileResult::Converted) {
+            EXPECT_EQ(world.told[0].kind, UserPort::Information);
+        } else {
+            EXPECT_EQ(world.told[0].kind, UserPort::Warning);
+            EXPECT_EQ(world.told[0].text.rfind("Converted 0 of 1 files. Total Time:00:00:00\n\nC:\\v\\a.mp4: ", 0), 0u)
+                << world.told[0].text;
+        }
+    }
+}
+
+TEST(ConversionBatch, ASourceGoneSinceItWasAddedFailsAloneAndIsNotConverted) {
+    FakeWorld world;
+    world.AddFile("C:\\v\\a.mp4");
+    world.AddFile("C:\\v\\b.mp4");
+    world.ListRows({"C:\\v\\a.mp4", "C:\\v\\b.mp4"});
+    world.files.erase("C:\\v\\a.mp4");
+    const BatchOutcome outcome = world.RunBatch(kOut, FormatAvi);
+    ASSERT_EQ(outcome.results.size(), 2u);
+    EXPECT_EQ(outcome.results[0].kind, FileResult::SourceMissing);
+    EXPECT_EQ(outcome.results[1].kind, FileResult::Converted);
+    ASSERT_EQ(world.converted.size(), 1u);
+    EXPECT_EQ(world.converted[0].first, "C:\\v\\b.mp4");
+    EXPECT_EQ(world.told.at(0).text,
+              "Converted 1 of 2 files. Total Time:00:00:00\n\nC:\\v\\a.mp4: the file no longer exists");
+}
+
+TEST(ConversionBatch, AnOutputPathOverTheLimitFailsThatFileAlone) {
+    FakeWorld world;
+    const std::string folder = "C:\\" + std::string(240, 'f');
+    world.AddFile("C:\\v\\a-rather-long-name.mp4");
+    world.AddFile("C:\\v\\b.mp4");
+    world.ListRows({"C:\\v\\a-rather-long-name.mp4", "C:\\v\\b.mp4"});
+    const BatchOutcome outcome = world.RunBatch(folder, FormatAvi);
+    ASSERT_EQ(outcome.results.size(), 2u);
+    EXPECT_EQ(outcome.results[0].kind, FileResult::OutputPathTooLong);
+    EXPECT_EQ(outcome.results[1].kind, FileResult::Converted);
+    EXPECT_EQ(world.converted.size(), 1u);
+}
+
+TEST(ConversionBatch, AnEncoderThatCannotStartEndsTheBatchWithOneMessage) {
+    FakeWorld world;
+    for (const char* path : {"C:\\v\\a.mp4", "C:\\v\\b.mp4"}) world.AddFile(path);
+    world.ListRows({"C:\\v\\a.mp4", "C:\\v\\b.mp4"});
+    world.defaultScript.starts = false;
+    const BatchOutcome outcome = world.RunBatch(kOut, FormatAvi);
+    EXPECT_EQ(outcome.end, BatchOutcome::EncoderMissing);
+    EXPECT_EQ(world.converted.size(), 1u) << "the second file is not tried";
+    ASSERT_EQ(world.told.size(), 1u);
+    EXPECT_EQ(world.told[0].text, "Cannot start the encoder C:\\Program\\tarvelenc.exe.");
+    EXPECT_EQ(world.told[0].kind, UserPort::Error);
+    EXPECT_EQ(world.closed, 1);
+}
+
+// Cancel pressed at some moment of the second of three files, and the
+// user's answer to the question that follows.
+TEST(ConversionBatch, StoppingAtEachMoment) {
+    const struct {
+        const char* name;
+        int cancelBefore;      // index of the second file's report, -1 at its end, -2 never
+        bool answer;
+        bool stopRequestedBeforeTheBatch;
+        BatchOutcome::End end;
+        size_t filesStarted;
+        bool secondOutputStays;
+        size_t questions;
+    } cases[] = {
+        {"during, confirmed", 1, true, false, BatchOutcome::Stopped, 2, false, 1},
+        {"during, declined", 1, false, false, BatchOutcome::Finished, 3, true, 1},
+        // No report is left to ask at: the finished output goes with the stop.
+        {"after its last report", -1, true, false, BatchOutcome::Stopped, 2, false, 0},
+        {"before the batch started", -2, true, true, BatchOutcome::Finished, 3, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWorld world;
+        for (const char* path : {"C:\\v\\a.mp4", "C:\\v\\b.mp4", "C:\\v\\c.mp4"}) world.AddFile(path);
+        world.ListRows({"C:\\v\\a.mp4", "C:\\v\\b.mp4", "C:\\v\\c.mp4"});
+        world.defaultScript.positions = {2, 5, 8};
+        EncoderScript second = world.defaultScript;
+        if (c.cancelBefore != -2) second.before[c.cancelBefore] = [&world] { world.stopRequested = true; };
+        world.scripts["C:\\v\\b.mp4"] = second;
+        world.answers = {c.answer};
+        world.stopRequested = c.stopRequestedBeforeTheBatch;
+
+        const BatchOutcome outcome = world.RunBatch(kOut, FormatAvi);
+        EXPECT_EQ(outcome.end, c.end);
+        EXPECT_EQ(world.converted.size(), c.filesStarted);
+        EXPECT_EQ(world.files.count("C:\\out\\a.avi"), 1u) << "the first output stays";
+        EXPECT_EQ(world.files.count("C:\\out\\b.avi") == 1, c.secondOutputStays);
+        EXPECT_EQ(world.questions.size(), c.questions);
+        if (c.questions) {
+            EXPECT_EQ(world.questions[0], "Do you really want to stop?");
+        }
+        EXPECT_EQ(world.closed, 1);
+        if (c.end == BatchOutcome::Stopped) {
+            EXPECT_TRUE(world.told.empty()) << "a stopped batch ends without a message";
+        } else {
+            EXPECT_EQ(world.told.at(0).text.rfind("Mission accomplished!", 0), 0u);
+        }
+    }
+}
+
+TEST(ConversionBatch, ProgressCountsTheWholeBatch) {
+    FakeWorld world;
+    for (const char* path : {"C:\\v\\a.mp4", "C:\\v\\b.mp4"}) world.AddFile(path);
+    world.ListRows({"C:\\v\\a.mp4", "C:\\v\\b.mp4"}, 50.0);
+    world.defaultScript.positions = {25, 25, 50};
+    world.lastProgressValue = 999.0;
+    world.step = 1000;
+    world.RunBatch(kOut, FormatAvi);
+    // 25 s of 100, a repeat that shows nothing, 50 of 100; then the second file.
+    EXPECT_EQ(world.shownPerMille, (std::vector<int32_t>{250, 500, 750, 1000}));
+    ASSERT_FALSE(world.shownTexts.empty());
+    EXPECT_EQ(world.shownTexts[1].substr(world.shownTexts[1].find(";Finished")), ";Finished 50.0%");
+}
+
+}  // namespace

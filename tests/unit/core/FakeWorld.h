@@ -1,0 +1,132 @@
+// A world for the add and the batch to run against: a file system in
+// memory, a scripted encoder, a user whose answers are set beforehand, a
+// progress window and a clock that only move when told.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ConverterPorts.h"
+#include "ConversionBatch.h"
+#include "JobListAdd.h"
+#include "JobListStore.h"
+
+namespace fakeworld {
+
+// What the encoder does with one input.
+struct EncoderScript {
+    bool starts = true;
+    uint32_t exitStatus = 0;
+    uint64_t writes = 1000;             // bytes left at the output; 0 writes nothing
+    std::vector<double> positions;      // reports while it converts
+    // Probe reports; a value of 0 refuses the file.
+    int32_t duration = 10, width = 320, height = 240;
+    double frameRate = 25.0;
+    // Runs when the report at this index (or, at -1, the run's end) comes up,
+    // before it is sent: a Cancel click, a file removed, ...
+    std::map<int, std::function<void()>> before;
+};
+
+struct Told {
+    std::string text;
+    UserPort::Notice kind;
+};
+
+class FakeWorld : public FileSystemPort,
+                  public EncoderPort,
+                  public UserPort,
+                  public ProgressPort,
+                  public ClockPort,
+                  public JobRowsPort {
+public:
+    FakeWorld();
+
+    // The world's own process-wide state.
+    JobListStore jobs;
+    int32_t currentFileIndex = 0;
+    int probeFailed = 0;
+    int notifyCounter = 0;
+    double lastProgressValue = 999.0;
+    uint32_t batchStartTick = 0;
+    double doneSeconds = 0.0;
+    EngineState State();
+
+    // Files and folders; a folder in `unmakeable` cannot be created.
+    std::map<std::string, uint64_t> files;
+    std::set<std::string> folders;
+    std::set<std::string> unmakeable;
+    std::vector<std::string> deleted;
+    void AddFile(const std::string& path, uint64_t size = 5000) { files[path] = size; }
+
+    // The encoder: a script per input (a default for the rest).
+    std::map<std::string, EncoderScript> scripts;
+    EncoderScript defaultScript;
+    std::vector<std::pair<std::string, std::string>> converted;  // (input, output) of each Convert
+    std::vector<std::string> probed;
+    std::string encoderPath = "C:\\Program\\tarvelenc.exe";
+
+    // The user: answers to questions in order (then yes), what was said.
+    std::deque<bool> answers;
+    std::vector<std::string> questions;
+    std::vector<Told> told;
+
+    // The progress window.
+    bool stopRequested = false;
+    int opened = 0, closed = 0;
+    std::vector<std::string> shownTexts;
+    std::vector<int32_t> shownPerMille;
+    std::string firstText;
+
+    // The clock: each reading moves it on by `step` ms.
+    uint32_t now = 1000;
+    uint32_t step = 0;
+
+    // The list's rows.
+    std::vector<std::string> rows;
+    // Lists each path (it must exist) as if probed with `duration`.
+    void ListRows(const std::vector<std::string>& paths, double duration = 10.0);
+
+    BatchPorts Batch() { return {*this, *this, *this, *this, *this, *this}; }
+    AddPorts Add() { return {*this, *this, *this, *this}; }
+    BatchOutcome RunBatch(const std::string& folder, int32_t format);
+
+    // FileSystemPort
+    bool Exists(const std::string& path) override;
+    bool IsFolder(const std::string& path) override;
+    std::optional<uint64_t> FileSize(const std::string& path) override;
+    bool CreateFolderPath(const std::string& folder) override;
+    bool Delete(const std::string& path) override;
+    std::vector<std::string> FileNamesIn(const std::string& folder) override;
+    // EncoderPort
+    EncoderRun Probe(const std::string& input, const std::string& output) override;
+    EncoderRun Convert(const std::string& input, const std::string& output, PositionListener& listener) override;
+    // UserPort
+    using UserPort::Tell;
+    void Tell(const std::string& text, Notice kind) override { told.push_back({text, kind}); }
+    bool AskYesNo(const std::string& question) override;
+    // ProgressPort
+    void Open(const std::string& text) override;
+    void Show(const std::string& text, int32_t perMille) override;
+    bool StopRequested() override { return stopRequested; }
+    void ClearStopRequest() override { stopRequested = false; }
+    void KeepResponsive() override {}
+    void Close() override { ++closed; }
+    // ClockPort
+    uint32_t NowMs() override;
+    // JobRowsPort
+    std::vector<std::string> Paths() override { return rows; }
+    void Append(const std::string& path) override;
+
+    std::vector<std::string> ToldTexts() const;
+
+private:
+    EncoderScript& ScriptFor(const std::string& input);
+};
+
+}  // namespace fakeworld

@@ -1,0 +1,112 @@
+// The add against a world in memory: probes, refusals, the path limit, the
+// list's limit and dropped folders.
+#include "JobListAdd.h"
+
+#include <gtest/gtest.h>
+
+#include "ConversionSettings.h"
+#include "FakeWorld.h"
+
+using fakeworld::FakeWorld;
+
+namespace {
+
+AddOutcome Add(FakeWorld& world, const std::vector<std::string>& paths) {
+    return AddFiles(world.Add(), world.State(), paths, "C:\\out\\", FormatAvi);
+}
+
+TEST(JobListAdd, ListsWhatTheEncoderReadsWithItsMediaInformation) {
+    FakeWorld world;
+    world.scripts["C:\\v\\b.mov"].duration = 95;
+    world.scripts["C:\\v\\b.mov"].width = 1920;
+    world.scripts["C:\\v\\b.mov"].frameRate = 29.97;
+    const AddOutcome outcome = Add(world, {"C:\\v\\a.mp4", "C:\\v\\b.mov"});
+    EXPECT_EQ(outcome.added, (std::vector<std::string>{"C:\\v\\a.mp4", "C:\\v\\b.mov"}));
+    EXPECT_EQ(world.rows, outcome.added);
+    EXPECT_EQ(world.jobs.RowCount, 2);
+    EXPECT_DOUBLE_EQ(world.jobs.Slot(1).duration, 95.0);
+    EXPECT_EQ(world.jobs.Slot(1).width, 1920);
+    EXPECT_NEAR(world.jobs.Slot(1).frameRate, 29.97, 1e-6);
+    EXPECT_DOUBLE_EQ(world.jobs.TotalSeconds, 105.0);
+    EXPECT_TRUE(world.told.empty());
+}
+
+TEST(JobListAdd, RefusalsAreNamedAfterTheRestIsAdded) {
+    const struct {
+        const char* name;
+        std::vector<std::string> paths;
+        int refusedDuration;  // a probe report of 0 for this file
+        std::vector<std::string> added;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"a probe that refuses",
+         {"C:\\v\\bad.avi", "C:\\v\\good.avi"},
+         1,
+         {"C:\\v\\good.avi"},
+         {"Load file C:\\v\\bad.avi failed."}},
+        {"a path over 255 bytes",
+         {"C:\\" + std::string(252, 'x') + ".avi", "C:\\v\\good.avi"},
+         0,
+         {"C:\\v\\good.avi"},
+         {"The path C:\\" + std::string(252, 'x') + ".avi is longer than 255 characters; the file was not added."}},
+        {"a path of exactly 255 bytes", {"C:\\" + std::string(248, 'x') + ".avi"}, 0,
+         {"C:\\" + std::string(248, 'x') + ".avi"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWorld world;
+        if (c.refusedDuration) world.scripts[c.paths[0]].duration = 0;
+        const AddOutcome outcome = Add(world, c.paths);
+        EXPECT_EQ(outcome.added, c.added);
+        EXPECT_EQ(world.rows, c.added);
+        EXPECT_EQ(world.ToldTexts(), c.told);
+    }
+}
+
+TEST(JobListAdd, AFieldAProbeLeavesOutKeepsTheSlotsOldValueAndARefusedFileLeavesNoRow) {
+    FakeWorld world;
+    world.scripts["C:\\v\\bad.avi"].width = 0;  // refused after its duration arrived
+    Add(world, {"C:\\v\\bad.avi"});
+    EXPECT_EQ(world.jobs.RowCount, 0);
+    EXPECT_DOUBLE_EQ(world.jobs.TotalSeconds, 0.0);
+    EXPECT_EQ(world.probed, std::vector<std::string>{"C:\\v\\bad.avi"});
+}
+
+TEST(JobListAdd, TheListsLimitLeavesTheRestOutAndSaysHowMany) {
+    FakeWorld world;
+    std::vector<std::string> listed;
+    for (int i = 0; i < JobListStore::kSlotCount - 1; ++i) listed.push_back("C:\\v\\" + std::to_string(i) + ".avi");
+    world.ListRows(listed);
+    const AddOutcome outcome = Add(world, {"C:\\v\\x.avi", "C:\\v\\y.avi", "C:\\v\\z.avi"});
+    EXPECT_EQ(outcome.added, std::vector<std::string>{"C:\\v\\x.avi"});
+    EXPECT_EQ(outcome.overLimit, 2);
+    EXPECT_EQ(world.jobs.RowCount, JobListStore::kSlotCount);
+    EXPECT_EQ(world.probed.size(), 1u) << "no probe without a slot";
+    EXPECT_EQ(world.ToldTexts(),
+              std::vector<std::string>{"The list holds at most 99 files; 2 more could not be added."});
+}
+
+TEST(JobListAdd, AnEncoderThatCannotStartIsToldOnceAndRefusesEveryFile) {
+    FakeWorld world;
+    world.defaultScript.starts = false;
+    const AddOutcome outcome = Add(world, {"C:\\v\\a.avi", "C:\\v\\b.avi"});
+    EXPECT_TRUE(outcome.added.empty());
+    EXPECT_EQ(world.probed.size(), 1u) << "not tried again";
+    EXPECT_EQ(world.ToldTexts(), (std::vector<std::string>{"Cannot start the encoder C:\\Program\\tarvelenc.exe.",
+                                                           "Load file C:\\v\\a.avi failed.",
+                                                           "Load file C:\\v\\b.avi failed."}));
+    EXPECT_EQ(world.told[0].kind, UserPort::Error);
+}
+
+TEST(JobListAdd, ADroppedFolderGivesItsVideoFilesInNameOrder) {
+    FakeWorld world;
+    world.folders.insert("C:\\drop");
+    world.folders.insert("C:\\drop\\sub");
+    for (const char* path : {"C:\\drop\\b.MP4", "C:\\drop\\A.avi", "C:\\drop\\notes.txt", "C:\\drop\\sub\\c.avi",
+                             "C:\\other\\d.avi"})
+        world.AddFile(path);
+    EXPECT_EQ(ExpandDroppedPaths(world, {"C:\\one.mov", "C:\\drop", "", "C:\\two.wmv"}),
+              (std::vector<std::string>{"C:\\one.mov", "C:\\drop\\A.avi", "C:\\drop\\b.MP4", "C:\\two.wmv"}));
+}
+
+}  // namespace
