@@ -48,13 +48,13 @@ int main(int argc, char** argv) {
     const std::string text = ArgumentTextForRun(settings, source, argv[2], argv[3], ModeConvert,
                                                 static_cast<int32_t>(reinterpret_cast<intptr_t>(window)), targets);
     const DWORD start = GetTickCount();
-    const std::optional<uint32_t> status = RunEncoder(argv[1], text);
+    const EncoderRun run = RunEncoder(argv[1], text);
     const DWORD wall = GetTickCount() - start;
 
     FILETIME created, ended, kernel, user;
     GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
     std::printf("exit status: %ld\nwall: %.3f s\nconverter cpu (whole process): %.3f s\nreports: %d\n",
-                status ? static_cast<long>(*status) : -1L, wall / 1000.0, Seconds(kernel) + Seconds(user),
-                g_reports);
-    return status && *status == 0 ? 0 : 1;
+                run.started ? static_cast<long>(run.exitStatus) : -1L, wall / 1000.0,
+                Seconds(kernel) + Seconds(user), g_reports);
+    return run.started && run.exitStatus == 0 ? 0 : 1;
 }

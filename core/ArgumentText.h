@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ConversionSettings.h"
+#include "EncodeTargets.h"
 #include "EncoderProtocol.h"
 
 // The argument text from targets already selected for the run; `window` is

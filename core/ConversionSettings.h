@@ -1,11 +1,8 @@
-// The conversion settings, the output formats and the preset tables, and the
-// selections that turn them into the targets of one encoder run.
+// The conversion settings, the output formats and the preset tables.
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-struct MediaInfo;
 
 // A fixed list of the program's data; the lists are shown by index in the dialogs.
 template <class T>
@@ -142,25 +139,3 @@ extern const char* const kMpeg1CodecLabel;  // the fixed video codec of MPEG1 an
 extern const char* const kMpeg2CodecLabel;  // the fixed video codec of MPEG2, SVCD and DVD
 
 std::string VolumeLabel(int32_t volume);
-
-// The targets of one encoder run, derived afresh before each run.
-struct EncodeTargets {
-    int32_t VideoBitrate = 0;
-    int32_t AudioBitrate = 0;
-    int32_t OutputWidth = 0;
-    int32_t OutputHeight = 0;
-    double OutputFrameRate = 0.0;
-    std::string AspectText;
-};
-
-struct LetterboxExcess {
-    int32_t horizontal = 0;
-    int32_t vertical = 0;
-};
-
-// An index outside a list leaves the targets as the previous run left them.
-void SelectBitrates(const SettingsRecord& s, EncodeTargets& t);
-void SelectAspectText(const SettingsRecord& s, std::string& aspect);
-void SelectFrameRate(const SettingsRecord& s, const MediaInfo& source, EncodeTargets& t);
-void SelectOutputSize(const SettingsRecord& s, EncodeTargets& t);
-LetterboxExcess ComputeLetterboxPadding(const SettingsRecord& s, const MediaInfo& source, EncodeTargets& t);

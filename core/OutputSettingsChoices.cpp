@@ -1,5 +1,7 @@
 #include "OutputSettingsChoices.h"
 
+#include "EncodeTargets.h"
+
 #include "JobListStore.h"
 
 namespace {

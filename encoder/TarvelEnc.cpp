@@ -10,6 +10,8 @@
 #include "BridgeArguments.h"
 #include "EncoderProtocol.h"
 #include "FfmpegTranslation.h"
+#include "ProbeOutput.h"
+#include "ProgressReader.h"
 #include "ToolRunner.h"
 
 using namespace tarvelenc;

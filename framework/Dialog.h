@@ -2,6 +2,7 @@
 // pre-translate their messages) or modeless.
 #pragma once
 
+#include "MessageMap.h"
 #include "Window.h"
 
 class CDialog;
@@ -54,4 +55,17 @@ private:
     bool m_modal = false;
     bool m_endModal = false;
     INT_PTR m_modalResult = IDCANCEL;
+};
+
+// A dialog whose messages go to its class's table,
+// `static const MessageEntry<T> kMessages[]`.
+template <class T>
+class CDialogImpl : public CDialog {
+public:
+    using CDialog::CDialog;
+
+protected:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+        return Dispatch(static_cast<T*>(this), T::kMessages, message, wParam, lParam, result);
+    }
 };

@@ -1,13 +1,13 @@
 // A dialog's message table: (message, notification code, control ids) to a
-// member handler. Each dialog class declares one table and hands it to
-// Dispatch from its OnMessage.
+// member handler. Each dialog class declares one table, ended by
+// EndOfMessages, and the dialog base hands it its messages.
 #pragma once
 
 #include <windows.h>
 
 template <class T>
 struct MessageEntry {
-    enum Kind { Command, Notify, Message };
+    enum Kind { End, Command, Notify, Message };
     Kind kind;
     UINT message;  // the message of a Message entry
     UINT code;     // notification code of a Command or Notify entry
@@ -40,11 +40,18 @@ MessageEntry<T> OnMessage(UINT message, LRESULT (T::*handler)(WPARAM, LPARAM)) {
     return {MessageEntry<T>::Message, message, 0, 0, 0, nullptr, nullptr, handler};
 }
 
-template <class T, size_t N>
-bool Dispatch(T* self, const MessageEntry<T> (&table)[N], UINT message, WPARAM wParam, LPARAM lParam,
-              LRESULT& result) {
-    for (const MessageEntry<T>& e : table) {
+template <class T>
+MessageEntry<T> EndOfMessages() {
+    return {MessageEntry<T>::End, 0, 0, 0, 0, nullptr, nullptr, nullptr};
+}
+
+template <class T>
+bool Dispatch(T* self, const MessageEntry<T>* table, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    for (; table->kind != MessageEntry<T>::End; ++table) {
+        const MessageEntry<T>& e = *table;
         switch (e.kind) {
+        case MessageEntry<T>::End:
+            break;
         case MessageEntry<T>::Command:
             if (message == WM_COMMAND && HIWORD(wParam) == e.code && LOWORD(wParam) >= e.firstId &&
                 LOWORD(wParam) <= e.lastId) {

@@ -1,9 +1,8 @@
 #include "EncoderProcess.h"
 
+#include <windows.h>
 #include <shellapi.h>
 
-#include "App.h"
-#include "EncoderReport.h"
 #include "PathText.h"
 
 void PumpOneMessage() {
@@ -19,10 +18,6 @@ void PumpOneMessage() {
 }
 
 namespace {
-
-void ReportEncoderMissing(const std::string& encoder) {
-    AppMessageBox("Cannot start the encoder %s.", encoder, MB_OK | MB_ICONERROR);
-}
 
 // Dispatches everything pending; false when a quit was taken, which the
 // caller posts again once the wait is over.
@@ -67,8 +62,10 @@ void WaitDispatching(HANDLE process) {
 
 }  // namespace
 
-std::optional<uint32_t> RunEncoder(const std::string& programFolder, const std::string& argumentText) {
-    const std::string encoder = JoinPath(programFolder, kEncoderFileName);
+EncoderRun RunEncoder(const std::string& programFolder, const std::string& argumentText) {
+    EncoderRun run;
+    run.encoder = JoinPath(programFolder, kEncoderFileName);
+    const std::string& encoder = run.encoder;
     SHELLEXECUTEINFOA request{};
     request.cbSize = sizeof request;
     // Without NO_UI the shell shows its own box for a missing file; ours
@@ -77,14 +74,12 @@ std::optional<uint32_t> RunEncoder(const std::string& programFolder, const std::
     request.lpFile = encoder.c_str();
     request.lpParameters = argumentText.c_str();
     request.nShow = SW_HIDE;
-    if (encoder.size() > kMaxPathChars || !ShellExecuteExA(&request) || !request.hProcess) {
-        ReportEncoderMissing(encoder);
-        ProbeFailed = 1;
-        return std::nullopt;
-    }
+    if (encoder.size() > kMaxPathChars || !ShellExecuteExA(&request) || !request.hProcess) return run;
     WaitDispatching(request.hProcess);
     DWORD status = 0;
     if (!GetExitCodeProcess(request.hProcess, &status)) status = static_cast<DWORD>(-1);
     CloseHandle(request.hProcess);
-    return status;
+    run.started = true;
+    run.exitStatus = status;
+    return run;
 }

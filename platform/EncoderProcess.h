@@ -1,11 +1,9 @@
 // Starting the encoder and waiting for it while the window keeps working.
 #pragma once
 
-#include <windows.h>
-
-#include <cstdint>
-#include <optional>
 #include <string>
+
+#include "ConverterPorts.h"
 
 constexpr const char* kEncoderFileName = "tarvelenc.exe";
 
@@ -14,8 +12,6 @@ void PumpOneMessage();
 
 // Starts the encoder of the program folder hidden with the argument text
 // and waits for it, dispatching the thread's messages as they arrive; its
-// exit status (EncoderExitStatus, or whatever ended it). When it cannot be
-// started the user is told which encoder is missing, ProbeFailed is set (so
-// a probe refuses the file) and the result is empty.
-std::optional<uint32_t> RunEncoder(const std::string& programFolder, const std::string& argumentText);
-
+// exit status (EncoderExitStatus, or whatever ended it), or that it could
+// not be started, with the encoder's path either way.
+EncoderRun RunEncoder(const std::string& programFolder, const std::string& argumentText);

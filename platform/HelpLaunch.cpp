@@ -2,7 +2,6 @@
 
 #include <shellapi.h>
 
-#include "App.h"
 #include "LinkText.h"
 #include "ProgramFolder.h"
 
@@ -48,10 +47,6 @@ INT_PTR OpenTarget(const char* target, int showCommand) {
         return shell;
     if (!ComposeHandlerCommand(handler, target, command)) return shell;
     return WinExec(command.c_str(), static_cast<UINT>(showCommand));
-}
-
-void ReportLinkError(int shellCode) {
-    AppMessageBox(LinkErrorText(shellCode).c_str(), MB_ICONEXCLAMATION | MB_OK);
 }
 
 void ShowHelpContents() {

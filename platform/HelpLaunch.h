@@ -9,9 +9,6 @@
 // .htm files. Above 32: success; otherwise the shell's error code.
 INT_PTR OpenTarget(const char* target, int showCommand);
 
-// "Unable to open hyperlink:" with the reason, in a message box.
-void ReportLinkError(int shellCode);
-
 // The default value of a key under HKEY_CLASSES_ROOT; 0 or the error.
 LONG ReadClassesRootValue(const char* keyName, std::string& value);
 

@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 
+#include "App.h"
 #include "HelpLaunch.h"
+#include "LinkText.h"
 
 namespace {
 
@@ -210,6 +212,6 @@ void CLinkStatic::OnClicked() {
         MarkVisited(true);
     } else {
         MessageBeep(MB_ICONEXCLAMATION);
-        ReportLinkError(static_cast<int>(result));
+        AppMessageBox(LinkErrorText(static_cast<int>(result)).c_str(), MB_ICONEXCLAMATION | MB_OK);
     }
 }

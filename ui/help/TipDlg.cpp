@@ -26,6 +26,7 @@ const MessageEntry<CTipDlg> CTipDlg::kMessages[] = {
     ::OnMessage(WM_CTLCOLORSTATIC, &CTipDlg::OnCtlColor),
     ::OnMessage(WM_PAINT, &CTipDlg::OnPaint),
     OnCommand(IDC_CHECK_STARTUP, &CTipDlg::OnStartupCheck),
+    EndOfMessages<CTipDlg>(),
 };
 
 std::string CTipDlg::DefaultTipsPath() {
@@ -33,7 +34,7 @@ std::string CTipDlg::DefaultTipsPath() {
     return GetProgramFolder(folder) ? JoinPath(folder, "tips.txt") : std::string();
 }
 
-CTipDlg::CTipDlg(CWindow* parent, const std::string& tipsPath) : CDialog(IDD_TIP, parent) {
+CTipDlg::CTipDlg(CWindow* parent, const std::string& tipsPath) : CDialogImpl(IDD_TIP, parent) {
     const CApp* app = GetApp();
     m_showAtStartup = app->GetProfileInt(kSection, kStartUpKey, 0) == 0;
     long position = static_cast<int>(app->GetProfileInt(kSection, kFilePosKey, 0));
@@ -67,10 +68,6 @@ void CTipDlg::ReadNextTip(std::string& tip) {
 void CTipDlg::DoDataExchange(DataExchange& dx) {
     dx.Check(IDC_CHECK_STARTUP, m_showAtStartup);
     dx.Text(IDC_STATIC_TIP_TEXT, m_tipText);
-}
-
-bool CTipDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    return Dispatch(this, kMessages, message, wParam, lParam, result);
 }
 
 BOOL CTipDlg::OnInitDialog() {

@@ -5,10 +5,9 @@
 #include <string>
 
 #include "Dialog.h"
-#include "MessageMap.h"
 #include "TipsFile.h"
 
-class CTipDlg : public CDialog {
+class CTipDlg : public CDialogImpl<CTipDlg> {
 public:
     // Reads the next tip of the file (tips.txt beside the program unless given).
     explicit CTipDlg(CWindow* parent = nullptr, const std::string& tipsPath = DefaultTipsPath());
@@ -22,10 +21,10 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     void OnOK() override;
 
 private:
+    friend class CDialogImpl<CTipDlg>;
     static const MessageEntry<CTipDlg> kMessages[];
 
     void OnNextTipButton();

@@ -9,13 +9,15 @@
 
 #include "AboutDlg.h"
 #include "App.h"
-#include "EncoderNotify.h"
-#include "EncoderProcess.h"
 #include "ArgumentText.h"
+#include "ConversionBatch.h"
+#include "EncoderProcess.h"
+#include "EncoderReport.h"
 #include "HelpLaunch.h"
 #include "LinkText.h"
 #include "JobListStore.h"
 #include "OutputSettingsDlg.h"
+#include "PathText.h"
 #include "ProgressDlg.h"
 #include "ProgramFolder.h"
 #include "SettingsFile.h"
@@ -53,6 +55,7 @@ const MessageEntry<CConverterDlg> CConverterDlg::kMessages[] = {
     ::OnMessage(WM_ENCODER_NOTIFY, &CConverterDlg::OnEncoderNotify),
     ::OnMessage(WM_DROPFILES, &CConverterDlg::OnDropFiles),
     ::OnMessage(WM_DPICHANGED, &CConverterDlg::OnDpiChanged),
+    EndOfMessages<CConverterDlg>(),
 };
 
 namespace {
@@ -98,14 +101,13 @@ bool IsMpegFormat(int32_t format) { return format == FormatMpeg1 || format == Fo
 
 }  // namespace
 
-CConverterDlg::CConverterDlg(CWindow* parent) : CDialog(IDD_MAIN, parent) {
+CConverterDlg::CConverterDlg(CWindow* parent) : CDialogImpl(IDD_MAIN, parent) {
     m_hIcon = LoadIconA(GetApp()->m_instance, MAKEINTRESOURCEA(IDI_MAINFRAME));
     LoadSettings();
 }
 
 CConverterDlg::~CConverterDlg() {
-    delete m_progressDlg;
-    m_progressDlg = nullptr;
+    delete ProgressWindow;
     ProgressWindow = nullptr;
     SaveSettings();
 }
@@ -137,10 +139,6 @@ void CConverterDlg::DoDataExchange(DataExchange& dx) {
     dx.Control(IDC_BUTTON_CONVERT, m_convertButton);
     dx.Control(IDC_BUTTON_SETTINGS, m_settingsButton);
     dx.Control(IDC_LIST_JOBS, m_jobListCtrl);
-}
-
-bool CConverterDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    return Dispatch(this, kMessages, message, wParam, lParam, result);
 }
 
 void CConverterDlg::OnOK() {
@@ -183,11 +181,10 @@ BOOL CConverterDlg::OnInitDialog() {
     m_folderEdit.SetText(m_outputFolder.c_str());
     JobList.ResetTotal();
 
-    m_progressDlg = new CProgressDlg();
-    if (m_progressDlg->CreateModeless(this)) {
-        ProgressWindow = m_progressDlg->m_hWnd;
-        m_progressDlg->CenterOnParent();
-        ShowWindow(m_progressDlg->m_hWnd, SW_HIDE);
+    ProgressWindow = new CProgressDlg();
+    if (ProgressWindow->CreateModeless(this)) {
+        ProgressWindow->CenterOnParent();
+        ShowWindow(ProgressWindow->m_hWnd, SW_HIDE);
     }
 
     std::vector<const char*> formats;
@@ -330,7 +327,10 @@ LRESULT CConverterDlg::OnDpiChanged(WPARAM dpi, LPARAM suggested) {
     return 0;
 }
 
-LRESULT CConverterDlg::OnEncoderNotify(WPARAM wParam, LPARAM lParam) { return ::OnEncoderNotify(wParam, lParam); }
+LRESULT CConverterDlg::OnEncoderNotify(WPARAM wParam, LPARAM lParam) {
+    // The value is 32 bits wide whatever the width of lParam.
+    return AnswerEncoderReport(wParam, static_cast<int32_t>(lParam), ProcessEngineState(), m_positionListener);
+}
 
 bool CConverterDlg::PreTranslateMessage(MSG& msg) {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return CDialog::PreTranslateMessage(msg);
@@ -398,13 +398,30 @@ void CConverterDlg::OnOutputSettings() {
     UpdateAspectCombo();
 }
 
-std::optional<uint32_t> CConverterDlg::BuildEncoderCommand(const std::string& input, const std::string& output,
-                                                          EncoderMode mode) {
+EncoderRun CConverterDlg::BuildEncoderCommand(const std::string& input, const std::string& output, EncoderMode mode) {
     const int32_t window = static_cast<int32_t>(reinterpret_cast<intptr_t>(m_hWnd));
     const std::string text =
         ArgumentTextForRun(ConversionSettings, CurrentSource(), input, output, mode, window, m_targets);
     m_busy = true;
-    const std::optional<uint32_t> status = RunEncoder(m_programFolder, text);
+    const EncoderRun run = RunEncoder(m_programFolder, text);
     m_busy = false;
-    return status;
+    return run;
+}
+
+EncoderRun CConverterDlg::Probe(const std::string& input, const std::string& output) {
+    return BuildEncoderCommand(input, output, ModeProbe);
+}
+
+EncoderRun CConverterDlg::Convert(const std::string& input, const std::string& output, PositionListener& listener) {
+    m_positionListener = &listener;
+    const EncoderRun run = BuildEncoderCommand(input, output, ModeConvert);
+    m_positionListener = nullptr;
+    return run;
+}
+
+void CConverterDlg::RunConversionBatch() {
+    if (m_busy) return;
+    m_outputFolder = Utf8Prefix(m_folderEdit.GetText(), kMaxPathChars);
+    ConversionBatch batch({m_files, *this, m_user, *ProgressWindow, m_clock, *this}, ProcessEngineState());
+    batch.Run(m_outputFolder, ConversionSettings.outputFormat);
 }

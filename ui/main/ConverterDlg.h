@@ -8,26 +8,24 @@
 #include <vector>
 
 #include "ConversionSettings.h"
+#include "ConverterPorts.h"
+#include "EncodeTargets.h"
 #include "Dialog.h"
 #include "EncoderProtocol.h"
+#include "FileSystem.h"
 #include "ImageButton.h"
-#include "MessageMap.h"
-#include "OutputName.h"
+#include "MessageBoxUser.h"
 
-class CProgressDlg;
-
-class CConverterDlg : public CDialog {
+// The window runs the encoder for the add and the batch, and holds the
+// list's rows; the rules of both live in the core.
+class CConverterDlg : public CDialogImpl<CConverterDlg>, private EncoderPort, private JobRowsPort {
 public:
     explicit CConverterDlg(CWindow* parent = nullptr);
     ~CConverterDlg() override;
 
     // Builds the argument text for one encoder run on the current row's
-    // media information, starts the encoder and waits for it: its exit
-    // status, or nothing when the encoder could not be started.
-    std::optional<uint32_t> BuildEncoderCommand(const std::string& input, const std::string& output,
-                                                EncoderMode mode);
-    // `batchOutputs`: the outputs the running batch has named so far.
-    OutputPathResult MakeOutputPath(const std::string& input, const PathSet& batchOutputs = PathSet()) const;
+    // media information, starts the encoder and waits for it.
+    EncoderRun BuildEncoderCommand(const std::string& input, const std::string& output, EncoderMode mode);
 
     void LoadSettings();
     void SaveSettings();
@@ -51,20 +49,17 @@ public:
     CWindow m_jobListCtrl;
     HICON m_hIcon = nullptr;
 
-protected:
-    BOOL OnInitDialog() override;
-    void DoDataExchange(DataExchange& dx) override;
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-    // Enter: presses the focused button, and never closes the window.
-    void OnOK() override;
-
-public:
     // F1 anywhere in the window; Delete, Shift+F10 and the menu key in the list.
     bool PreTranslateMessage(MSG& msg) override;
 
 protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(DataExchange& dx) override;
+    // Enter: presses the focused button, and never closes the window.
+    void OnOK() override;
 
 private:
+    friend class CDialogImpl<CConverterDlg>;
     static const MessageEntry<CConverterDlg> kMessages[];
 
     LRESULT OnSysCommand(WPARAM id, LPARAM parameter);
@@ -94,10 +89,8 @@ private:
     void InitJobList();
     void RescaleJobListColumns(UINT fromDpi, UINT toDpi);
     void OnAddFiles();
-    // Probes each file in turn and lists those it reads; then reports the rest.
     void AddFiles(const std::vector<std::string>& paths);
     LRESULT OnDropFiles(WPARAM drop, LPARAM);
-    void AppendRow(const std::string& path);
     void OnRemoveFile();
     void OnMoveUp();
     void OnMoveDown();
@@ -107,17 +100,24 @@ private:
     // The list's menu from the keyboard, below the selected row.
     void OnListMenuKey();
     int SelectedRow() const;
-    std::string RowPath(int row) const;
-    std::vector<std::string> InputPaths() const;
 
     // Conversion
     void RunConversionBatch();
-    // Enables the main window again and hides the progress window.
-    void EndBatch();
+
+    // EncoderPort
+    EncoderRun Probe(const std::string& input, const std::string& output) override;
+    EncoderRun Convert(const std::string& input, const std::string& output, PositionListener& listener) override;
+    // JobRowsPort
+    std::vector<std::string> Paths() override;
+    void Append(const std::string& path) override;
 
     std::string m_programFolder;
     bool m_knowsProgramFolder = false;
-    CProgressDlg* m_progressDlg = nullptr;
+    WindowsFileSystem m_files;
+    TickClock m_clock;
+    MessageBoxUser m_user;
+    // Hears the position reports while a file converts.
+    PositionListener* m_positionListener = nullptr;
     // An encoder run is going on; commands that change the list wait for it.
     UINT m_listDpi = 0;  // the DPI the list's column widths are for
     bool m_busy = false;

@@ -9,8 +9,7 @@
 
 #include "App.h"
 #include "ConverterDlg.h"
-#include "FolderPath.h"
-#include "EncoderReport.h"
+#include "JobListAdd.h"
 #include "JobListText.h"
 #include "JobListStore.h"
 #include "PathText.h"
@@ -101,25 +100,10 @@ void SetCellText(HWND list, int row, int column, const std::string& text) {
 
 }  // namespace
 
-std::string CConverterDlg::RowPath(int row) const { return CellText(m_jobListCtrl.m_hWnd, row, 1); }
-
-std::vector<std::string> CConverterDlg::InputPaths() const {
+std::vector<std::string> CConverterDlg::Paths() {
     std::vector<std::string> paths;
-    for (int row = 0; row < JobList.RowCount; ++row) paths.push_back(RowPath(row));
+    for (int row = 0; row < JobList.RowCount; ++row) paths.push_back(CellText(m_jobListCtrl.m_hWnd, row, 1));
     return paths;
-}
-
-namespace {
-
-bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-}  // namespace
-
-OutputPathResult CConverterDlg::MakeOutputPath(const std::string& input, const PathSet& batchOutputs) const {
-    PathSet reserved = batchOutputs;
-    for (const std::string& path : InputPaths()) reserved.Add(path);
-    reserved.Add(input);
-    return ::MakeOutputPath(m_outputFolder, input, ConversionSettings.outputFormat, FileExists, reserved);
 }
 
 void CConverterDlg::OnAddFiles() {
@@ -145,85 +129,30 @@ void CConverterDlg::OnAddFiles() {
 }
 
 void CConverterDlg::AddFiles(const std::vector<std::string>& paths) {
-    std::vector<std::string> failed, tooLong;
-    int notAdded = 0;
-    bool encoderMissing = false;
-    for (const std::string& path : paths) {
-        if (path.size() > kMaxPathChars) {
-            tooLong.push_back(path);
-            continue;
-        }
-        if (!JobList.HasProbeSlot()) {
-            ++notAdded;
-            continue;
-        }
-        if (encoderMissing) {
-            failed.push_back(path);
-            continue;
-        }
-        const OutputPathResult output = MakeOutputPath(path);
-        ProbeFailed = 0;
-        if (!BuildEncoderCommand(path, output.path, ModeProbe)) encoderMissing = true;
-        if (ProbeFailed)
-            failed.push_back(path);
-        else
-            AppendRow(path);
-    }
-    for (const std::string& path : failed) AppMessageBox("Load file %s failed.", path);
-    for (const std::string& path : tooLong)
-        AppMessageBox("The path %s is longer than 255 characters; the file was not added.", path);
-    if (notAdded > 0) {
-        char text[200];
-        std::snprintf(text, sizeof text,
-                      "The list holds at most %d files; %d more could not be added.", JobListStore::kSlotCount,
-                      notAdded);
-        AppMessageBox(text);
-    }
+    ::AddFiles({m_files, *this, m_user, *this}, ProcessEngineState(), paths, m_outputFolder,
+               ConversionSettings.outputFormat);
 }
-
-namespace {
-
-// The video files directly inside a folder, as the Add dialog would show them.
-std::vector<std::string> VideosInFolder(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(JoinPath(folder, "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    std::vector<std::string> paths;
-    for (const std::string& name : SupportedVideosInNameOrder(names)) paths.push_back(JoinPath(folder, name));
-    return paths;
-}
-
-}  // namespace
 
 LRESULT CConverterDlg::OnDropFiles(WPARAM wParam, LPARAM) {
     HDROP drop = reinterpret_cast<HDROP>(wParam);
     // Like the list's other commands, a drop waits for nobody: during a probe
     // or a batch it is ignored.
     const bool accepted = !m_busy && IsWindowEnabled(m_hWnd);
-    std::vector<std::string> paths;
+    std::vector<std::string> dropped;
     const UINT count = accepted ? DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0) : 0;
     for (UINT i = 0; i < count; ++i) {
         const UINT length = DragQueryFileA(drop, i, nullptr, 0);
         std::string path(length + 1, '\0');
         path.resize(DragQueryFileA(drop, i, &path[0], length + 1));
-        if (path.empty()) continue;
-        if (IsFolder(path)) {
-            for (const std::string& video : VideosInFolder(path)) paths.push_back(video);
-        } else {
-            paths.push_back(path);
-        }
+        dropped.push_back(path);
     }
     DragFinish(drop);
+    const std::vector<std::string> paths = ExpandDroppedPaths(m_files, dropped);
     if (!paths.empty()) AddFiles(paths);
     return 0;
 }
 
-void CConverterDlg::AppendRow(const std::string& path) {
+void CConverterDlg::Append(const std::string& path) {
     HWND list = m_jobListCtrl.m_hWnd;
     const int n = JobList.RowCount;
     const std::string number = RowNumberText(n);

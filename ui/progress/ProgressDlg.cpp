@@ -1,24 +1,50 @@
 #include "ProgressDlg.h"
 
+#include <commctrl.h>
+
+#include "EncoderProcess.h"
 #include "EncoderReport.h"
 #include "resource.h"
 
+CProgressDlg* ProgressWindow = nullptr;
+
 const MessageEntry<CProgressDlg> CProgressDlg::kMessages[] = {
     OnCommand(IDC_BUTTON_CANCEL_PROCESSING, &CProgressDlg::OnCancelProcessing),
+    EndOfMessages<CProgressDlg>(),
 };
 
-CProgressDlg::CProgressDlg() : CDialog(IDD_PROGRESS) {}
+CProgressDlg::CProgressDlg() : CDialogImpl(IDD_PROGRESS) {}
 
 void CProgressDlg::DoDataExchange(DataExchange& dx) {
     dx.Control(IDC_PROGRESS_BAR, m_progressBar);
     dx.Control(IDC_STATIC_STATUS, m_statusLine);
 }
 
-bool CProgressDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    return Dispatch(this, kMessages, message, wParam, lParam, result);
-}
-
 void CProgressDlg::OnCancelProcessing() {
     m_statusLine.SetText("Cancel processing...");
-    StopRequested = 1;
+    ::StopRequested = 1;
+}
+
+void CProgressDlg::Open(const std::string& text) {
+    if (m_parent) EnableWindow(m_parent->m_hWnd, FALSE);
+    m_statusLine.SetText(text.c_str());
+    SendMessageA(m_progressBar.m_hWnd, PBM_SETRANGE, 0, MAKELPARAM(0, 1000));
+    SendMessageA(m_progressBar.m_hWnd, PBM_SETPOS, 0, 0);
+    ShowWindow(m_hWnd, SW_SHOW);
+}
+
+void CProgressDlg::Show(const std::string& text, int32_t perMille) {
+    m_statusLine.SetText(text.c_str());
+    SendMessageA(m_progressBar.m_hWnd, PBM_SETPOS, perMille, 0);
+}
+
+bool CProgressDlg::StopRequested() { return ::StopRequested != 0; }
+
+void CProgressDlg::ClearStopRequest() { ::StopRequested = 0; }
+
+void CProgressDlg::KeepResponsive() { PumpOneMessage(); }
+
+void CProgressDlg::Close() {
+    if (m_parent) EnableWindow(m_parent->m_hWnd, TRUE);
+    ShowWindow(m_hWnd, SW_HIDE);
 }

@@ -1,26 +1,38 @@
-// The small modeless window that shows a conversion's progress.
+// The small modeless window that shows a batch's progress, and the only
+// place that knows its controls.
 #pragma once
 
+#include "ConverterPorts.h"
 #include "Dialog.h"
-#include "MessageMap.h"
 
-class CProgressDlg : public CDialog {
+class CProgressDlg : public CDialogImpl<CProgressDlg>, public ProgressPort {
 public:
     CProgressDlg();
 
-    CWindow m_progressBar;  // per mille, 0 to 1000
-    CWindow m_statusLine;
-
     void OnCancelProcessing();
+
+    // The owner is disabled while the window is open, as under a modal dialog.
+    void Open(const std::string& text) override;
+    void Show(const std::string& text, int32_t perMille) override;
+    bool StopRequested() override;
+    void ClearStopRequest() override;
+    void KeepResponsive() override;
+    void Close() override;
 
 protected:
     void DoDataExchange(DataExchange& dx) override;
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     // Escape and the close box ask to stop, as the Cancel button does; the
     // window itself stays for the next batch.
     void OnCancel() override { OnCancelProcessing(); }
     void OnOK() override {}
 
 private:
+    friend class CDialogImpl<CProgressDlg>;
     static const MessageEntry<CProgressDlg> kMessages[];
+
+    CWindow m_progressBar;  // per mille, 0 to 1000
+    CWindow m_statusLine;
 };
+
+// The one progress window, made by the main window for its lifetime.
+extern CProgressDlg* ProgressWindow;

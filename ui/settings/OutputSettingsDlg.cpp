@@ -15,6 +15,7 @@ const MessageEntry<COutputSettingsDlg> COutputSettingsDlg::kMessages[] = {
     OnCommand(IDC_COMBO_FRAME_RATE, &COutputSettingsDlg::OnSelchangeFrameRate, CBN_SELCHANGE),
     OnCommand(IDC_COMBO_OUTPUT_ASPECT, &COutputSettingsDlg::OnSelchangeAspectRatio, CBN_SELCHANGE),
     ::OnMessage(WM_HSCROLL, &COutputSettingsDlg::OnHScroll),
+    EndOfMessages<COutputSettingsDlg>(),
 };
 
 namespace {
@@ -27,7 +28,7 @@ int ComboSelection(const CWindow& combo) {
 
 }  // namespace
 
-COutputSettingsDlg::COutputSettingsDlg(CWindow* parent) : CDialog(IDD_OUTPUT_SETTINGS, parent) {}
+COutputSettingsDlg::COutputSettingsDlg(CWindow* parent) : CDialogImpl(IDD_OUTPUT_SETTINGS, parent) {}
 
 void COutputSettingsDlg::DoDataExchange(DataExchange& dx) {
     dx.Control(IDC_CHECK_LETTERBOX, m_letterboxCheck);
@@ -41,10 +42,6 @@ void COutputSettingsDlg::DoDataExchange(DataExchange& dx) {
     dx.Control(IDC_COMBO_FRAME_RATE, m_frameRateCombo);
     dx.Control(IDC_COMBO_OUTPUT_TV_MODE, m_tvModeCombo);
     dx.Control(IDC_COMBO_OUTPUT_ASPECT, m_aspectCombo);
-}
-
-bool COutputSettingsDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    return Dispatch(this, kMessages, message, wParam, lParam, result);
 }
 
 BOOL COutputSettingsDlg::OnInitDialog() {

@@ -4,10 +4,9 @@
 
 #include "ConversionSettings.h"
 #include "Dialog.h"
-#include "MessageMap.h"
 #include "OutputSettingsChoices.h"
 
-class COutputSettingsDlg : public CDialog {
+class COutputSettingsDlg : public CDialogImpl<COutputSettingsDlg> {
 public:
     explicit COutputSettingsDlg(CWindow* parent = nullptr);
 
@@ -26,10 +25,10 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     void OnOK() override;
 
 private:
+    friend class CDialogImpl<COutputSettingsDlg>;
     static const MessageEntry<COutputSettingsDlg> kMessages[];
 
     // Every list that depends on the output format, in this order.

@@ -11,8 +11,6 @@
 
 namespace {
 
-using tarvelenc::ParseProbeOutput;
-using tarvelenc::ProgressReader;
 using tarvelenc::SplitArguments;
 using tarvelenc::TranslateToFfmpeg;
 using Args = std::vector<std::string>;
@@ -214,6 +212,7 @@ TEST(TranslateToFfmpeg, TranslatesTheConvertersTexts) {
         {FormatAsf, 1, "asf", "msmpeg4v2", "wmav2", "2", "44100"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(OutputFormats[c.format].label);
         SettingsRecord s;
         s.outputFormat = c.format;
         s.aviAudioCodec = s.xvidAudioCodec = c.variant;
@@ -235,118 +234,6 @@ TEST(TranslateToFfmpeg, TranslatesTheConvertersTexts) {
         EXPECT_EQ(After(t.arguments, "-ac"), c.channels) << label;
         EXPECT_EQ(After(t.arguments, "-ar"), c.rate) << label;
         EXPECT_EQ(After(t.arguments, "-t"), "<absent>") << label;  // the whole file, however long
-    }
-}
-
-TEST(ParseProbeOutput, ReadsTheFirstVideoStream) {
-    const std::string head = "[STREAM]\nwidth=640\nheight=360\n";
-    const struct {
-        std::string text;
-        int32_t duration, width, height, rateE7;
-    } cases[] = {
-        {head + "r_frame_rate=25/1\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3.000000\n[/FORMAT]\n",
-         3, 640, 360, 250000000},
-        {head + "r_frame_rate=30000/1001\navg_frame_rate=0/0\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=2.5\n[/FORMAT]\n",
-         3, 640, 360, 299700300},
-        {head + "avg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=0.4\n[/FORMAT]\n", 1, 640, 360,
-         250000000},
-        {head + "avg_frame_rate=25/1\nduration=7.2\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=N/A\n[/FORMAT]\n",
-         7, 640, 360, 250000000},
-        {head + "avg_frame_rate=1000/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=1\n[/FORMAT]\n", 1, 640, 360,
-         2147483647},
-        {"[STREAM]\r\nwidth=320\r\nheight=240\r\navg_frame_rate=15/1\r\nnb_read_packets=1\r\n[/STREAM]\r\n[FORMAT]\r\n"
-         "duration=60.0\r\n[/FORMAT]\r\n",
-         60, 320, 240, 150000000},
-        // Non-square pixels: the width the picture is shown at, even.
-        {"[STREAM]\nwidth=720\nheight=576\nsample_aspect_ratio=64:45\navg_frame_rate=25/1\nnb_read_packets=1\n"
-         "[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
-         2, 1024, 576, 250000000},
-        {"[STREAM]\nwidth=720\nheight=576\nsample_aspect_ratio=16:15\navg_frame_rate=25/1\nnb_read_packets=1\n"
-         "[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
-         2, 768, 576, 250000000},
-        {"[STREAM]\nwidth=720\nheight=480\nsample_aspect_ratio=32:27\navg_frame_rate=30000/1001\n"
-         "nb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
-         2, 854, 480, 299700300},  // 853.3
-        {"[STREAM]\nwidth=720\nheight=480\nsample_aspect_ratio=8:9\navg_frame_rate=30000/1001\n"
-         "nb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
-         2, 640, 480, 299700300},
-        {"[STREAM]\nwidth=1440\nheight=1080\nsample_aspect_ratio=4:3\navg_frame_rate=25/1\nnb_read_packets=1\n"
-         "[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
-         2, 1920, 1080, 250000000},
-        // Square, unknown, missing or absurd sample aspects leave the stored width.
-        {head + "sample_aspect_ratio=1:1\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
-         3, 640, 360, 250000000},
-        {head + "sample_aspect_ratio=0:1\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
-         3, 640, 360, 250000000},
-        {head + "sample_aspect_ratio=N/A\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
-         3, 640, 360, 250000000},
-        {head + "sample_aspect_ratio=1000:1\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
-         3, 640, 360, 250000000},
-        {head + "sample_aspect_ratio=1:1000\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
-         3, 640, 360, 250000000},
-        // A header with nothing behind it, no video stream, no output at all.
-        {head + "avg_frame_rate=25/1\nnb_read_packets=0\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n", 0, 0, 0, 0},
-        {"[FORMAT]\nduration=3\n[/FORMAT]\n", 0, 0, 0, 0},
-        {"", 0, 0, 0, 0},
-    };
-    for (const auto& c : cases) {
-        const auto v = ParseProbeOutput(c.text);
-        EXPECT_EQ(v.durationSeconds, c.duration) << c.text;
-        EXPECT_EQ(v.width, c.width) << c.text;
-        EXPECT_EQ(v.height, c.height) << c.text;
-        EXPECT_EQ(v.frameRateE7, c.rateE7) << c.text;
-        EXPECT_EQ(v.Valid(), c.duration > 0) << c.text;
-    }
-}
-
-TEST(ProgressReader, ReportsWholeSecondsWhenTheyChange) {
-    ProgressReader reader;
-    std::vector<int32_t> reported;
-    const auto feed = [&](const std::string& piece) {
-        reader.Feed(piece.data(), piece.size());
-        int32_t s = 0;
-        if (reader.TakeChange(s)) reported.push_back(s);
-    };
-    feed("frame=1\nout_time_us=N/A\nprogress=continue\n");
-    feed("out_time_us=400000\nprogress=cont");
-    feed("inue\nout_time_us=9");      // a line cut in the middle
-    feed("99999\nprogress=continue\n");  // still second 0
-    feed("out_time_ms=1500000\n");      // microseconds despite its name
-    feed("out_time_us=2000000\r\nprogress=end\r\n");
-    EXPECT_EQ(reported, (std::vector<int32_t>{0, 1, 2}));
-    EXPECT_TRUE(reader.Ended());
-}
-
-// While FFmpeg stalls the last position is repeated once a second, so that
-// the converter's stop question still comes; changes go out at once.
-TEST(ProgressReader, RepeatsTheLastPositionWhileNothingChanges) {
-    ProgressReader reader;
-    struct Step {
-        uint32_t nowMs;
-        const char* data;
-        int32_t reported;  // -1: nothing
-    };
-    const Step steps[] = {
-        {5000, "", -1},                     // starts the clock
-        {5999, "", -1},
-        {6000, "", 0},                      // no position yet: 0
-        {6010, "out_time_us=3000000\n", 3},  // a change goes out at once
-        {6500, "", -1},
-        {7009, "", -1},
-        {7010, "", 3},                      // a second without news: again
-        {7500, "out_time_us=3900000\n", -1},  // still second 3
-        {8009, "", -1},
-        {8010, "", 3},
-        {8011, "out_time_us=4000000\n", 4},
-        {4294967000u, "", 4},
-        {703, "", -1},                       // the tick count wraps
-        {704, "", 4},
-    };
-    for (const Step& step : steps) {
-        reader.Feed(step.data, std::strlen(step.data));
-        int32_t s = -1;
-        const bool report = reader.TakeReport(step.nowMs, s);
-        EXPECT_EQ(report ? s : -1, step.reported) << step.nowMs;
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "FfmpegTranslation.h"
+#include "ProgressReader.h"
 #include "ToolRunner.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "FolderPath.h"
+#include "FileSystem.h"
 
 #include <windows.h>
 
@@ -33,3 +33,31 @@ bool CreateFolderPath(std::string path) {
     if (!CreateFolderPath(parent)) return false;
     return CreateDirectoryA(name.c_str(), nullptr) && Enter(name);
 }
+
+bool WindowsFileSystem::Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::optional<uint64_t> WindowsFileSystem::FileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool WindowsFileSystem::Delete(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+
+std::vector<std::string> WindowsFileSystem::FileNamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(JoinPath(folder, "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
+uint32_t TickClock::NowMs() { return GetTickCount(); }

@@ -1,0 +1,89 @@
+// The container: the muxer, the disc formats' sector structure, the FourCC
+// tag and the end position.
+#include "FfmpegParts.h"
+
+#include <map>
+
+namespace tarvelenc {
+
+// [[hh:]mm:]ss[.ms] or a size in b, kb or mb. Checked, never applied: every
+// argument text carries the same nine-hour end, and a longer recording must
+// still convert whole.
+bool EndPosition(const Request& r, Builder& b) {
+    if (r.endpos.empty()) return true;
+    for (const std::string suffix : {"kb", "mb", "b"}) {
+        if (r.endpos.size() > suffix.size() && r.endpos.compare(r.endpos.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            long long v = 0;
+            if (!ParsePositive(r.endpos.substr(0, r.endpos.size() - suffix.size()), v) || v > (1LL << 40))
+                return b.Fail("bad -endpos " + r.endpos);
+            return true;
+        }
+    }
+    const std::vector<std::string> parts = Split(r.endpos, ':');
+    double seconds = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        double v = 0;
+        const bool last = i + 1 == parts.size();
+        long long whole = 0;
+        if (parts.size() > 3 || (last ? !ParseDecimal(parts[i], v) : !ParseInteger(parts[i], whole)) || v < 0 || whole < 0)
+            return b.Fail("bad -endpos " + r.endpos);
+        seconds = seconds * 60 + (last ? v : static_cast<double>(whole));
+    }
+    if (seconds <= 0) return b.Fail("bad -endpos " + r.endpos);
+    return true;
+}
+
+// Discs are read sector by sector: the program stream must be cut into
+// packs of the sector's data size and timed at the standard's mux rate.
+// The values are those of FFmpeg's own disc targets.
+namespace {
+
+void DiscStructure(const std::string& format, Builder& b) {
+    if (format == "vcd") {
+        // 75 sectors of 2352 bytes a second; the first packs hold padding,
+        // so the stream starts (36000 + 3 * 1200) / 90000 s into the clock.
+        b.Add({"-packetsize", "2324", "-muxrate", "1411200", "-muxpreload", "0.44"});
+    } else if (format == "svcd") {
+        // Players seek by scan offsets that the authoring tool writes into
+        // space the encoder leaves for them.
+        b.Add({"-packetsize", "2324", "-muxrate", "2788800", "-scan_offset:v", "1"});
+    } else if (format == "dvd") {
+        b.Add({"-packetsize", "2048", "-muxrate", "10080000"});
+    }
+}
+
+}  // namespace
+
+bool Muxer(const Request& r, Builder& b) {
+    std::string format;
+    if (r.of == "avi") {
+        format = "avi";
+    } else if (r.of == "lavf") {
+        const auto f = r.lavf.find("format");
+        const std::map<std::string, std::string> names = {
+            {"avi", "avi"}, {"mpg", "mpeg"}, {"mpeg", "mpeg"}, {"wmv", "asf"}, {"asf", "asf"}, {"vob", "vob"}};
+        if (f == r.lavf.end()) return b.Fail("-of lavf needs -lavfopts format=");
+        const auto known = names.find(f->second);
+        if (known == names.end()) return b.Fail("unknown lavf format " + f->second);
+        format = known->second;
+    } else if (r.of == "mpeg") {
+        const auto f = r.mpeg.find("format");
+        const std::map<std::string, std::string> names = {
+            {"mpeg1", "mpeg"}, {"mpeg2", "vob"}, {"xvcd", "vcd"}, {"vcd", "vcd"},
+            {"xsvcd", "svcd"}, {"svcd", "svcd"}, {"dvd", "dvd"},  {"xdvd", "dvd"}};
+        const auto known = names.find(f == r.mpeg.end() ? std::string("mpeg2") : f->second);
+        if (known == names.end()) return b.Fail("unknown mpeg format " + f->second);
+        format = known->second;
+    } else {
+        return b.Fail("unknown muxer " + r.of);
+    }
+    if (!r.ffourcc.empty()) {
+        if (r.ffourcc.size() != 4) return b.Fail("bad -ffourcc " + r.ffourcc);
+        b.Add({"-vtag", r.ffourcc});
+    }
+    DiscStructure(format, b);
+    b.Add({"-f", format});
+    return true;
+}
+
+}  // namespace tarvelenc

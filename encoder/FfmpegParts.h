@@ -1,0 +1,52 @@
+// The pieces of one translation to FFmpeg: the options read from the
+// argument text, the arguments built from them, and the part of the command
+// each file builds (video, audio, container).
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "OptionText.h"
+
+namespace tarvelenc {
+
+struct Request {
+    std::string oac = "mp3lame", ovc = "lavc", of = "avi";
+    SubOptions lavc, lame, xvid, lavf, mpeg;
+    std::string af, vf, srate, ofps, endpos, ffourcc, sws;
+    bool noSound = false;
+};
+
+class Builder {
+public:
+    // Only options that both the bundled FFmpeg 4.1 and the host's 5.1 know:
+    // 4.1 refuses -stats_period and -fps_mode.
+    Builder(const std::string& progressTarget) {
+        Add({"-nostdin", "-hide_banner", "-nostats", "-loglevel", "error", "-progress", progressTarget, "-y"});
+    }
+
+    bool Fail(const std::string& message) {
+        if (m_error.empty()) m_error = message;
+        return false;
+    }
+    void Add(std::initializer_list<std::string> arguments) {
+        m_arguments.insert(m_arguments.end(), arguments.begin(), arguments.end());
+    }
+    const std::string& Error() const { return m_error; }
+    std::vector<std::string>& Arguments() { return m_arguments; }
+
+private:
+    std::vector<std::string> m_arguments;
+    std::string m_error;
+};
+
+// Each part adds its arguments, or fails with the first problem.
+bool VideoCodec(const Request& r, Builder& b);
+bool VideoFilters(const Request& r, Builder& b);
+bool FrameRate(const Request& r, Builder& b);
+bool AudioCodec(const Request& r, Builder& b);
+bool EndPosition(const Request& r, Builder& b);
+bool Muxer(const Request& r, Builder& b);
+
+}  // namespace tarvelenc

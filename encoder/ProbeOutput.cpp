@@ -1,0 +1,83 @@
+#include "ProbeOutput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "OptionText.h"
+
+namespace tarvelenc {
+
+std::vector<std::string> ProbeArguments(const std::string& input) {
+    // Reading the first video packet tells a file with a plausible header
+    // but nothing behind it from a real one.
+    return {"-v", "error", "-select_streams", "v:0", "-read_intervals", "%+#1", "-count_packets",
+            "-show_entries", "stream=width,height,sample_aspect_ratio,avg_frame_rate,r_frame_rate,duration,nb_read_packets:"
+            "format=duration",
+            "-of", "default", "file:" + input};
+}
+
+namespace {
+
+double Rate(const std::string& text) {
+    const size_t slash = text.find('/');
+    double num = 0, den = 1;
+    if (!ParseDecimal(text.substr(0, slash), num)) return 0;
+    if (slash != std::string::npos && (!ParseDecimal(text.substr(slash + 1), den) || den <= 0)) return 0;
+    return num > 0 ? num / den : 0;
+}
+
+// The width a picture of non-square pixels is shown at, rounded to an even
+// number; a sample aspect that is missing, unknown (0:1) or absurd leaves
+// the stored width.
+long long ShownWidth(long long stored, const std::string& sampleAspect) {
+    const size_t colon = sampleAspect.find(':');
+    long long num = 0, den = 0;
+    if (colon == std::string::npos || !ParsePositive(sampleAspect.substr(0, colon), num) ||
+        !ParsePositive(sampleAspect.substr(colon + 1), den))
+        return stored;
+    const double shown = std::round(static_cast<double>(stored) * num / den / 2) * 2;
+    return shown >= 2 && shown < 65536 ? static_cast<long long>(shown) : stored;
+}
+
+int32_t ClampInt32(double v) {
+    if (!(v > 0)) return 0;
+    return v >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+ProbeValues ParseProbeOutput(const std::string& text) {
+    std::map<std::string, std::string> stream, format;
+    std::map<std::string, std::string>* section = nullptr;
+    int streams = 0;
+    for (std::string line : Split(text, '\n')) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == "[STREAM]") {
+            section = ++streams == 1 ? &stream : nullptr;
+        } else if (line == "[FORMAT]") {
+            section = &format;
+        } else if (!line.empty() && line[0] == '[') {
+            section = nullptr;
+        } else if (section) {
+            const size_t eq = line.find('=');
+            if (eq != std::string::npos) (*section)[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+    }
+    ProbeValues v;
+    long long packets = 0;
+    if (!ParsePositive(stream["nb_read_packets"], packets)) return v;
+    double duration = 0;
+    if (!ParseDecimal(format["duration"], duration) || duration <= 0) ParseDecimal(stream["duration"], duration);
+    if (duration > 0) v.durationSeconds = std::max<int32_t>(1, ClampInt32(std::floor(duration + 0.5)));
+    long long w = 0, h = 0;
+    if (ParsePositive(stream["width"], w)) w = ShownWidth(w, stream["sample_aspect_ratio"]);
+    if (w > 0 && w < 65536) v.width = static_cast<int32_t>(w);
+    if (ParsePositive(stream["height"], h) && h < 65536) v.height = static_cast<int32_t>(h);
+    double fps = Rate(stream["avg_frame_rate"]);
+    if (fps <= 0) fps = Rate(stream["r_frame_rate"]);
+    v.frameRateE7 = ClampInt32(std::floor(fps / kFrameRateUnit + 0.5));
+    return v;
+}
+
+}  // namespace tarvelenc

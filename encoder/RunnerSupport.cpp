@@ -1,0 +1,35 @@
+#include "RunnerSupport.h"
+
+namespace tarvelenc {
+
+namespace {
+
+using WineDosFileName = WCHAR*(CDECL*)(const char*);
+
+template <class Function>
+Function WineFunction(const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), name)));
+}
+
+}  // namespace
+
+WineUnixFileName WineNameFunction() { return WineFunction<WineUnixFileName>("wine_get_unix_file_name"); }
+
+bool HostFileExists(const char* hostPath) {
+    const auto dosName = WineFunction<WineDosFileName>("wine_get_dos_file_name");
+    WCHAR* path = dosName ? dosName(hostPath) : nullptr;
+    if (!path) return false;
+    const DWORD attributes = GetFileAttributesW(path);
+    HeapFree(GetProcessHeap(), 0, path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring Widen(const std::string& text, UINT codePage) {
+    if (text.empty()) return std::wstring();
+    const int n = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
+    return wide;
+}
+
+}  // namespace tarvelenc

@@ -1,0 +1,70 @@
+#include "ProbeOutput.h"
+
+#include <gtest/gtest.h>
+
+using tarvelenc::ParseProbeOutput;
+
+namespace {
+
+TEST(ParseProbeOutput, ReadsTheFirstVideoStream) {
+    const std::string head = "[STREAM]\nwidth=640\nheight=360\n";
+    const struct {
+        std::string text;
+        int32_t duration, width, height, rateE7;
+    } cases[] = {
+        {head + "r_frame_rate=25/1\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3.000000\n[/FORMAT]\n",
+         3, 640, 360, 250000000},
+        {head + "r_frame_rate=30000/1001\navg_frame_rate=0/0\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=2.5\n[/FORMAT]\n",
+         3, 640, 360, 299700300},
+        {head + "avg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=0.4\n[/FORMAT]\n", 1, 640, 360,
+         250000000},
+        {head + "avg_frame_rate=25/1\nduration=7.2\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=N/A\n[/FORMAT]\n",
+         7, 640, 360, 250000000},
+        {head + "avg_frame_rate=1000/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=1\n[/FORMAT]\n", 1, 640, 360,
+         2147483647},
+        {"[STREAM]\r\nwidth=320\r\nheight=240\r\navg_frame_rate=15/1\r\nnb_read_packets=1\r\n[/STREAM]\r\n[FORMAT]\r\n"
+         "duration=60.0\r\n[/FORMAT]\r\n",
+         60, 320, 240, 150000000},
+        // Non-square pixels: the width the picture is shown at, even.
+        {"[STREAM]\nwidth=720\nheight=576\nsample_aspect_ratio=64:45\navg_frame_rate=25/1\nnb_read_packets=1\n"
+         "[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
+         2, 1024, 576, 250000000},
+        {"[STREAM]\nwidth=720\nheight=576\nsample_aspect_ratio=16:15\navg_frame_rate=25/1\nnb_read_packets=1\n"
+         "[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
+         2, 768, 576, 250000000},
+        {"[STREAM]\nwidth=720\nheight=480\nsample_aspect_ratio=32:27\navg_frame_rate=30000/1001\n"
+         "nb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
+         2, 854, 480, 299700300},  // 853.3
+        {"[STREAM]\nwidth=720\nheight=480\nsample_aspect_ratio=8:9\navg_frame_rate=30000/1001\n"
+         "nb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
+         2, 640, 480, 299700300},
+        {"[STREAM]\nwidth=1440\nheight=1080\nsample_aspect_ratio=4:3\navg_frame_rate=25/1\nnb_read_packets=1\n"
+         "[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
+         2, 1920, 1080, 250000000},
+        // Square, unknown, missing or absurd sample aspects leave the stored width.
+        {head + "sample_aspect_ratio=1:1\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
+         3, 640, 360, 250000000},
+        {head + "sample_aspect_ratio=0:1\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
+         3, 640, 360, 250000000},
+        {head + "sample_aspect_ratio=N/A\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
+         3, 640, 360, 250000000},
+        {head + "sample_aspect_ratio=1000:1\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
+         3, 640, 360, 250000000},
+        {head + "sample_aspect_ratio=1:1000\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
+         3, 640, 360, 250000000},
+        // A header with nothing behind it, no video stream, no output at all.
+        {head + "avg_frame_rate=25/1\nnb_read_packets=0\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n", 0, 0, 0, 0},
+        {"[FORMAT]\nduration=3\n[/FORMAT]\n", 0, 0, 0, 0},
+        {"", 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto v = ParseProbeOutput(c.text);
+        EXPECT_EQ(v.durationSeconds, c.duration) << c.text;
+        EXPECT_EQ(v.width, c.width) << c.text;
+        EXPECT_EQ(v.height, c.height) << c.text;
+        EXPECT_EQ(v.frameRateE7, c.rateE7) << c.text;
+        EXPECT_EQ(v.Valid(), c.duration > 0) << c.text;
+    }
+}
+
+}  // namespace
