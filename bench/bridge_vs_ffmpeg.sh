@@ -16,7 +16,7 @@ ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=640x480:rate=25:duration=60
   -c:v mpeg4 -q:v 4 -c:a pcm_s16le -shortest "$work/clip.avi"
 
 winpath() { echo "Z:${1//\//\\}"; }
-text=$(build/native/bench/avi_argument_text "$(winpath "$work/clip.avi")" "$(winpath "$work/bridge.avi")" 640 480 25)
+text=$(build/native/bench/argument_text avi "$(winpath "$work/clip.avi")" "$(winpath "$work/bridge.avi")" 640 480 25)
 eval "arguments=($text)"
 
 bridge() { TARVELENC_RUNNER=$1 wine "$root/dist/tarvelenc.exe" "${arguments[@]}"; }

@@ -20,8 +20,7 @@ struct Request {
 
 class Builder {
 public:
-    // Only options that both the bundled FFmpeg 4.1 and the host's 5.1 know:
-    // 4.1 refuses -stats_period and -fps_mode.
+    // FFmpeg 5.1's options, the host's and the bundled engine's alike.
     Builder(const std::string& progressTarget) {
         Add({"-nostdin", "-hide_banner", "-nostats", "-loglevel", "error", "-progress", progressTarget, "-y"});
     }

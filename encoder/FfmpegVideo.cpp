@@ -13,7 +13,10 @@ bool VideoCodec(const Request& r, Builder& b) {
         return true;
     }
     if (r.ovc == "xvid") {
-        b.Add({"-c:v", "libxvid"});
+        // FFmpeg's own MPEG-4 Part 2 encoder in the manner of Xvid's defaults
+        // (four motion vectors, AC prediction, trellis, rate-distortion macro-
+        // blocks, two B-frames), tagged as Xvid: the engine carries no libxvid.
+        b.Add({"-c:v", "mpeg4", "-vtag", "XVID", "-mbd", "rd", "-flags", "+mv4+aic", "-trellis", "1", "-bf", "2"});
         const auto bitrate = r.xvid.find("bitrate");
         if (bitrate != r.xvid.end()) {
             if (!BitRate(bitrate->second, rate)) return b.Fail("bad xvid bitrate " + bitrate->second);
@@ -114,7 +117,7 @@ bool VideoFilters(const Request& r, Builder& b) {
                 return b.Fail("bad expand size");
             append("pad=" + std::to_string(w) + ":" + std::to_string(h) + ":(ow-iw)/2:(oh-ih)/2");
         } else if (f.name == "harddup") {
-            b.Add({"-vsync", "cfr"});
+            b.Add({"-fps_mode", "cfr"});
         } else {
             return b.Fail("unknown video filter " + f.name);
         }

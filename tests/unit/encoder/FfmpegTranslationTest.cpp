@@ -69,7 +69,9 @@ TEST(TranslateToFfmpeg, GivesEachOptionItsMeaning) {
         {"-oac mp3lame -lameopts vbr=3:br=128:mode=3", "-b:a", "128k"},
         {"-oac mp3lame -lameopts vbr=3:br=128:mode=3", "-ac", "2"},  // stereo, whatever the mode
         {"-oac pcm", "-c:a", "pcm_s16le"},
-        {"-ovc xvid -xvidencopts bitrate=1000:autoaspect=1", "-c:v", "libxvid"},
+        {"-ovc xvid -xvidencopts bitrate=1000:autoaspect=1", "-c:v", "mpeg4"},
+        {"-ovc xvid -xvidencopts bitrate=1000:autoaspect=1", "-vtag", "XVID"},
+        {"-ovc xvid -xvidencopts bitrate=1000:autoaspect=1", "-bf", "2"},
         {"-ovc xvid -xvidencopts bitrate=1000:autoaspect=1", "-b:v", "1000k"},
         {"-ovc lavc -ffourcc DX50", "-vtag", "DX50"},
         {"-of lavf -lavfopts i_certify_that_my_video_stream_does_not_use_b_frames:format=avi", "-f", "avi"},
@@ -92,7 +94,7 @@ TEST(TranslateToFfmpeg, GivesEachOptionItsMeaning) {
         {"-ofps 30000/1001", "-r", "30000/1001"},
         {"-ofps 1000.000000", "-r", "<absent>"},
         {"-vf scale=320:240,harddup", "-vf", "scale=320:240"},
-        {"-vf scale=320:240,harddup", "-vsync", "cfr"},
+        {"-vf scale=320:240,harddup", "-fps_mode", "cfr"},
         // -3 follows the shown aspect (dar), and the result has square pixels; -2 the stored one.
         {"-vf scale=-3:480,harddup,expand=720:480", "-vf",
          "scale=2*round(oh*dar/2):480,setsar=1,pad=720:480:(ow-iw)/2:(oh-ih)/2"},
@@ -101,7 +103,7 @@ TEST(TranslateToFfmpeg, GivesEachOptionItsMeaning) {
         {"-vf scale=720:-2", "-vf", "scale=720:-2"},
         {"-vf scale=-1:0", "-vf", "scale=iw:ih"},
         {"-ofps 25", "-vf", "scale=trunc(iw/2)*2:trunc(ih/2)*2"},  // even sizes for the mpeg4 family
-        {"-ofps 25", "-vsync", "<absent>"},
+        {"-ofps 25", "-fps_mode", "<absent>"},
         {"-sws 2", "-sws_flags", "bicubic"},
         {"-sws 0", "-sws_flags", "fast_bilinear"},
         // the end position is never applied: a ten-hour recording converts whole
@@ -202,8 +204,8 @@ TEST(TranslateToFfmpeg, TranslatesTheConvertersTexts) {
         {FormatMpeg1, 0, "mpeg", "mpeg1video", "mp2", "2", "44100"},
         {FormatMpeg2, 0, "mpeg", "mpeg2video", "mp2", "2", "44100"},
         {FormatDivx, 0, "avi", "mpeg4", "libmp3lame", "2", "<absent>"},
-        {FormatXvid, 0, "avi", "libxvid", "libmp3lame", "2", "<absent>"},
-        {FormatXvid, 1, "avi", "libxvid", "ac3", "6", "44100"},
+        {FormatXvid, 0, "avi", "mpeg4", "libmp3lame", "2", "<absent>"},
+        {FormatXvid, 1, "avi", "mpeg4", "ac3", "6", "44100"},
         {FormatVcd, 0, "vcd", "mpeg1video", "mp2", "2", "44100"},
         {FormatSvcd, 0, "svcd", "mpeg2video", "mp2", "2", "44100"},
         {FormatDvd, 0, "dvd", "mpeg2video", "ac3", "<absent>", "48000"},

@@ -1,0 +1,74 @@
+# How the engine is built: zlib, LAME and x264 as static libraries, then
+# FFmpeg (GPL v2 or later) with them, cross-compiled with mingw-w64.
+# Sourced by packaging/build-engine, which calls build_engine with the
+# unpacked source folders; a change here builds the engine anew.
+
+host=x86_64-w64-mingw32
+
+# Runs a step with its output in a log; on failure shows the log's end.
+quietly() {
+  local log=$1
+  shift
+  "$@" >"$log" 2>&1 || { tail -30 "$log" >&2; echo "build-engine: error: see $log" >&2; return 1; }
+}
+
+# build_engine WORK ZLIB LAME X264 FFMPEG OUT
+build_engine() {
+  local work=$1 zlib=$2 lame=$3 x264=$4 ffmpeg=$5 out=$6
+  local prefix=$work/prefix jobs
+  jobs=$(nproc)
+  mkdir -p "$prefix/lib" "$prefix/include" "$out/licenses"
+  # Reproducible: no build date in the executables, and the build folder is
+  # the same on every machine.
+  export SOURCE_DATE_EPOCH=1700000000
+  local cflags="-O2"
+
+  say "zlib"
+  # Debian's source leaves out zlib's Windows makefiles; the library is these files.
+  mkdir -p "$zlib/obj"
+  local part
+  for part in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees \
+    trees uncompr zutil; do
+    quietly "$work/zlib.log" "$host-gcc" $cflags -c "$zlib/$part.c" -o "$zlib/obj/$part.o"
+  done
+  "$host-ar" rcs "$prefix/lib/libz.a" "$zlib"/obj/*.o
+  cp "$zlib/zlib.h" "$zlib/zconf.h" "$prefix/include/"
+
+  say "LAME"
+  # Without CFLAGS LAME's build compiles with -O0.
+  (cd "$lame" && quietly "$work/lame.log" env CFLAGS="$cflags" ./configure --host=$host --prefix="$prefix" \
+      --disable-shared --enable-static --disable-frontend --disable-decoder --disable-gtktest &&
+    quietly "$work/lame.log" make -j"$jobs" && quietly "$work/lame.log" make install)
+
+  say "x264"
+  # 8-bit only: the MP4 format writes 8-bit 4:2:0, which every player takes.
+  (cd "$x264" && quietly "$work/x264.log" ./configure --host=$host --cross-prefix="$host-" --prefix="$prefix" \
+      --enable-static --disable-cli --disable-opencl --bit-depth=8 &&
+    quietly "$work/x264.log" make -j"$jobs" && quietly "$work/x264.log" make install)
+
+  say "FFmpeg"
+  # Every decoder, demuxer and parser, so that any file a user has can be
+  # read; only the encoders, muxers, filters and protocols the bridge uses.
+  local encoders=mpeg4,mpeg1video,mpeg2video,wmv2,msmpeg4v2,msmpeg4v3,libx264,libmp3lame,ac3,mp2,wmav1,wmav2,aac
+  encoders=$encoders,pcm_s16le
+  local muxers=avi,mpeg1system,mpeg1vcd,mpeg2vob,mpeg2svcd,mpeg2dvd,asf,mp4,null
+  local filters=scale,pad,setsar,setdar,crop,format,null,fps,transpose,hflip,vflip,rotate,yadif,bwdif,setpts
+  filters=$filters,settb,volume,aresample,aformat,anull,asetpts,pan,apad,atrim,trim
+  (cd "$ffmpeg" && quietly "$work/ffmpeg.log" env PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" ./configure \
+      --arch=x86_64 --target-os=mingw32 --cross-prefix="$host-" --pkg-config=pkg-config \
+      --pkg-config-flags=--static --extra-cflags="-I$prefix/include" --extra-ldflags="-L$prefix/lib -static" \
+      --enable-gpl --enable-libx264 --enable-libmp3lame --enable-zlib --enable-w32threads \
+      --disable-autodetect --disable-shared --enable-static --disable-debug --disable-doc --disable-ffplay \
+      --disable-network --disable-devices --disable-hwaccels \
+      --disable-encoders --enable-encoder="$encoders" --disable-muxers --enable-muxer="$muxers" \
+      --disable-filters --enable-filter="$filters" --disable-protocols --enable-protocol=file,pipe &&
+    quietly "$work/ffmpeg.log" make -j"$jobs" ffmpeg.exe ffprobe.exe)
+
+  local tool
+  for tool in ffmpeg ffprobe; do "$host-strip" -o "$out/$tool.exe" "$ffmpeg/$tool.exe"; done
+  # Each library's own licence and notices, as its source gives them.
+  cat "$ffmpeg/LICENSE.md" "$ffmpeg/CREDITS" >"$out/licenses/FFmpeg-LICENSE.txt"
+  cp "$x264/COPYING" "$out/licenses/x264-COPYING.txt"
+  cp "$lame/COPYING" "$out/licenses/LAME-COPYING.txt"
+  sed -n '/^  Copyright (C)/,/^\*\//p' "$zlib/zlib.h" >"$out/licenses/zlib-LICENSE.txt"
+}
