@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Converts the same 30-second 640x480 clip to each format through
+# Converts the same 120-second 640x480 clip to each format through
 # tarvelenc.exe under Wine, with the bundled engine (dist/ffmpeg.exe) and with
 # the host's FFmpeg, several runs each, and prints the medians and the ratio
 # bundled/host per format.
@@ -14,8 +14,8 @@ formats=("$@")
 
 source "$root/bench/wine_prefix.sh" engine
 
-ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=640x480:rate=25:duration=30 \
-  -f lavfi -i sine=frequency=1000:sample_rate=48000:duration=30 -ac 2 \
+ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=640x480:rate=25:duration=120 \
+  -f lavfi -i sine=frequency=1000:sample_rate=48000:duration=120 -ac 2 \
   -c:v mpeg4 -q:v 4 -c:a pcm_s16le -shortest "$work/clip.avi"
 
 winpath() { echo "Z:${1//\//\\}"; }
@@ -29,7 +29,7 @@ eval "arguments=($(build/native/bench/argument_text avi "$(winpath "$work/clip.a
 bridge host
 bridge bundled
 
-printf 'runs: %d, a 30 s 640x480 clip, through the bridge\n%-6s %10s %10s %14s\n' "$runs" format host bundled bundled/host
+printf 'runs: %d, a 120 s 640x480 clip, through the bridge\n%-6s %10s %10s %14s\n' "$runs" format host bundled bundled/host
 for format in "${formats[@]}"; do
   eval "arguments=($(build/native/bench/argument_text "$format" "$(winpath "$work/clip.avi")" \
     "$(winpath "$work/out-$format")" 640 480 25))"

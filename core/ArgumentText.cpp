@@ -157,6 +157,14 @@ void AppendFormatPart(std::string& text, const SettingsRecord& s, const EncodeTa
         text += " -srate 44100";
         break;
     }
+    case FormatMp4:
+        // x264's High profile in 8-bit 4:2:0 and AAC-LC in stereo: what every player takes.
+        text += " -oac lavc -ovc x264";
+        Append(text, " -x264encopts crf=%d:preset=%s:profile=high", t.RateFactor, kMp4Preset);
+        Append(text, " -lavcopts acodec=aac:abitrate=%d", audioKbps);
+        text += " -of lavf -lavfopts format=mp4";
+        Append(text, " -af volume=%s:channels=2", volume.c_str());
+        break;
     default:
         break;
     }
@@ -165,6 +173,7 @@ void AppendFormatPart(std::string& text, const SettingsRecord& s, const EncodeTa
 bool Near(double a, double b) { return std::fabs(a - b) <= 0.00001; }
 
 void AppendFrameRate(std::string& text, double r) {
+    if (r == 0.0) return;  // the source's own timing
     if (r - 14.985 <= 0.00001 && r - 14.945 >= -0.00001)
         text += " -ofps 15000/1001";
     else if (Near(r, 23.976))
@@ -175,8 +184,14 @@ void AppendFrameRate(std::string& text, double r) {
         Append(text, " -ofps %f", r);
 }
 
-void AppendPictureSize(std::string& text, const EncodeTargets& t, int32_t horizontal, int32_t vertical) {
+void AppendPictureSize(std::string& text, const SettingsRecord& s, const EncodeTargets& t, int32_t horizontal,
+                       int32_t vertical) {
     const int32_t width = t.OutputWidth, height = t.OutputHeight;
+    // MP4 keeps the source's timing: no frame is doubled to fill a constant rate.
+    if (s.outputFormat == FormatMp4) {
+        if (width != 0 && height != 0) Append(text, " -vf scale=%d:%d", width, height);
+        return;
+    }
     if (horizontal > 0)
         Append(text, " -vf scale=-3:%d,harddup,expand=%d:%d", height, width, height);
     else if (vertical > 0)
@@ -208,7 +223,7 @@ std::string EncoderArgumentText(const SettingsRecord& s, const EncodeTargets& t,
     Append(text, "\"%s\" -o \"%s\"", inputPath.c_str(), outputPath.c_str());
     AppendFormatPart(text, s, t, t.AspectText, VolumeText(s.volume));
     AppendFrameRate(text, t.OutputFrameRate);
-    AppendPictureSize(text, t, horizontalExcess, verticalExcess);
+    AppendPictureSize(text, s, t, horizontalExcess, verticalExcess);
     text += " -endpos 9:0:0";
     Append(text, " %d", mode);
     Append(text, " %d", window);

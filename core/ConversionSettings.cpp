@@ -15,7 +15,7 @@ namespace {
 const SettingKey kSettingKeys[] = {
     {"Letterbox", &SettingsRecord::letterbox, 1, 0, 1},
     {"Temporary folder", nullptr, 0, 0, 0},
-    {"Output format", &SettingsRecord::outputFormat, 0, 0, 9},
+    {"Output format", &SettingsRecord::outputFormat, 0, 0, 10},
     {"TV mode", &SettingsRecord::tvMode, 0, 0, 1},
     {"MPEG aspect ratio", &SettingsRecord::mpegAspectRatio, 2, 0, 3},
     {"DVD aspect ratio", &SettingsRecord::dvdAspectRatio, 1, 0, 1},
@@ -38,6 +38,11 @@ const SettingKey kSettingKeys[] = {
     {"AVI frame rate", &SettingsRecord::aviFrameRate, 0, 0, 7},
     {"MPEG frame rate", &SettingsRecord::mpegFrameRate, 0, 0, 5},
     {"Volume", &SettingsRecord::volume, 20, 0, 40},
+    // Added with MP4; a file from before it has none of them and loads with their defaults.
+    {"MP4 quality", &SettingsRecord::mp4Quality, 2, 0, 5},
+    {"MP4 resolution", &SettingsRecord::mp4Resolution, 0, 0, 5},
+    {"MP4 frame rate", &SettingsRecord::mp4FrameRate, 0, 0, 7},
+    {"MP4 audio bitrate", &SettingsRecord::mp4AudioBitrate, 2, 0, 4},
 };
 
 const QualityEntry kAviQualities[] = {
@@ -98,6 +103,24 @@ const QualityEntry kWmvQualities[] = {
     {"9.Best   (video bitrate:2000kbps; audio bitrate:224kbps)", 2000, 224},
 };
 
+// Lower factors keep more detail in more bytes; 23 is x264's own default.
+const QualityEntry kMp4Qualities[] = {
+    {"1.Smallest file  (H.264 constant quality: CRF 28)", 0, 0, 28},
+    {"2.Small file     (H.264 constant quality: CRF 26)", 0, 0, 26},
+    {"3.Normal         (H.264 constant quality: CRF 23)", 0, 0, 23},
+    {"4.Good           (H.264 constant quality: CRF 21)", 0, 0, 21},
+    {"5.High           (H.264 constant quality: CRF 19)", 0, 0, 19},
+    {"6.Best picture   (H.264 constant quality: CRF 17)", 0, 0, 17},
+};
+
+const AudioBitrateEntry kMp4AudioBitrates[] = {
+    {"AAC  96kbps", 96}, {"AAC 128kbps", 128}, {"AAC 160kbps", 160}, {"AAC 192kbps", 192}, {"AAC 256kbps", 256},
+};
+
+const ShortSideEntry kMp4Sizes[] = {
+    {"Original", 0}, {"240p", 240}, {"360p", 360}, {"480p", 480}, {"720p", 720}, {"1080p", 1080},
+};
+
 const char* const kAviVideoCodecs[] = {"Divx", "Xvid"};
 const char* const kMp3Ac3Codecs[] = {"MP3", "AC3"};
 const char* const kDvdAudioCodecs[] = {"AC3", "MP2"};
@@ -152,6 +175,8 @@ const Table<QualityEntry> Mpeg2Qualities = MakeTable(kMpeg2Qualities);
 const Table<QualityEntry> SvcdQualities = MakeTable(kSvcdQualities);
 const Table<QualityEntry> DvdQualities = MakeTable(kDvdQualities);
 const Table<QualityEntry> WmvQualities = MakeTable(kWmvQualities);
+const Table<QualityEntry> Mp4Qualities = MakeTable(kMp4Qualities);
+const char* const kMp4Preset = "veryfast";
 
 namespace {
 
@@ -166,6 +191,7 @@ const OutputFormatInfo kOutputFormats[] = {
     {"DVD compatible MPEG2 Format (*.vob)", FormatFamily::Disc, "vob", &SettingsRecord::dvdQuality, MakeTable(kDvdQualities)},
     {"WMV Format (*.wmv)", FormatFamily::Wmv, "wmv", &SettingsRecord::wmvQuality, MakeTable(kWmvQualities)},
     {"ASF Format (*.ASF)", FormatFamily::Wmv, "asf", &SettingsRecord::wmvQuality, MakeTable(kWmvQualities)},
+    {"MP4 Format (*.mp4)", FormatFamily::Mp4, "mp4", &SettingsRecord::mp4Quality, MakeTable(kMp4Qualities)},
 };
 
 }  // namespace
@@ -177,6 +203,8 @@ const Table<const char*> Mp3Ac3Codecs = MakeTable(kMp3Ac3Codecs);
 const Table<const char*> DvdAudioCodecs = MakeTable(kDvdAudioCodecs);
 const Table<const char*> WmaCodecs = MakeTable(kWmaCodecs);
 const Table<const char*> AsfVideoCodecs = MakeTable(kAsfVideoCodecs);
+const Table<AudioBitrateEntry> Mp4AudioBitrates = MakeTable(kMp4AudioBitrates);
+const Table<ShortSideEntry> Mp4Sizes = MakeTable(kMp4Sizes);
 
 const Table<PictureSize> GeneralSizes = MakeTable(kGeneralSizes);
 const Table<PictureSize> MpegSizes = MakeTable(kMpegSizes);
@@ -193,6 +221,7 @@ const char* const kOriginalLabel = "Original";
 const char* const kAutoLabel = "Auto";
 const char* const kMpeg1CodecLabel = "MPEG1";
 const char* const kMpeg2CodecLabel = "MPEG2";
+const char* const kH264CodecLabel = "H.264";
 
 std::string SizeLabel(const PictureSize& size) {
     if (size.width == 0 && size.height == 0) return kOriginalLabel;

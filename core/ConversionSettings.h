@@ -45,6 +45,10 @@ struct SettingsRecord {
     int32_t aviFrameRate = 0;
     int32_t mpegFrameRate = 0;
     int32_t volume = 20;
+    int32_t mp4Quality = 2;
+    int32_t mp4Resolution = 0;
+    int32_t mp4FrameRate = 0;
+    int32_t mp4AudioBitrate = 2;
 
     bool operator==(const SettingsRecord& o) const;
     bool operator!=(const SettingsRecord& o) const { return !(*this == o); }
@@ -71,15 +75,16 @@ extern const char* const kDefaultOutputFolder;
 
 enum OutputFormatIndex : int32_t {
     FormatAvi = 0, FormatMpeg1, FormatMpeg2, FormatDivx, FormatXvid,
-    FormatVcd, FormatSvcd, FormatDvd, FormatWmv, FormatAsf,
+    FormatVcd, FormatSvcd, FormatDvd, FormatWmv, FormatAsf, FormatMp4,
 };
 
-enum class FormatFamily { Avi, Mpeg, Disc, Wmv };
+enum class FormatFamily { Avi, Mpeg, Disc, Wmv, Mp4 };
 
 struct QualityEntry {
     const char* label;
     int32_t video;  // kbit/s
     int32_t audio;  // kbit/s
+    int32_t rateFactor = 0;  // x264's constant rate factor, for MP4 instead of a bit rate
 };
 
 struct OutputFormatInfo {
@@ -98,6 +103,9 @@ extern const Table<QualityEntry> Mpeg2Qualities;
 extern const Table<QualityEntry> SvcdQualities;
 extern const Table<QualityEntry> DvdQualities;
 extern const Table<QualityEntry> WmvQualities;
+extern const Table<QualityEntry> Mp4Qualities;
+// x264's speed preset for every MP4 quality.
+extern const char* const kMp4Preset;
 
 // Codec lists, as the lists show them.
 extern const Table<const char*> AviVideoCodecs;   // "AVI video codec"
@@ -105,6 +113,12 @@ extern const Table<const char*> Mp3Ac3Codecs;     // "AVI/Divx/Xvid audio codec"
 extern const Table<const char*> DvdAudioCodecs;   // "DVD audio codec"
 extern const Table<const char*> WmaCodecs;        // "WMV/ASF audio codec"
 extern const Table<const char*> AsfVideoCodecs;   // "ASF video codec"
+
+struct AudioBitrateEntry {
+    const char* label;
+    int32_t kbps;
+};
+extern const Table<AudioBitrateEntry> Mp4AudioBitrates;  // "MP4 audio bitrate"
 
 struct PictureSize {
     int32_t width;   // 0 with height 0: keep the source size
@@ -114,6 +128,13 @@ struct PictureSize {
 extern const Table<PictureSize> GeneralSizes;  // "AVI resolution"
 extern const Table<PictureSize> MpegSizes;     // "MPEG resolution"
 std::string SizeLabel(const PictureSize& size);
+
+// MP4 sizes are named by their short side; the long side follows the source.
+struct ShortSideEntry {
+    const char* label;
+    int32_t shortSide;  // 0: the source's own size
+};
+extern const Table<ShortSideEntry> Mp4Sizes;  // "MP4 resolution"
 
 struct FrameRateEntry {
     const char* label;
@@ -137,5 +158,6 @@ extern const char* const kOriginalLabel;  // no scaling, source frame rate
 extern const char* const kAutoLabel;      // WMV family frame rate
 extern const char* const kMpeg1CodecLabel;  // the fixed video codec of MPEG1 and VCD
 extern const char* const kMpeg2CodecLabel;  // the fixed video codec of MPEG2, SVCD and DVD
+extern const char* const kH264CodecLabel;   // the fixed video codec of MP4
 
 std::string VolumeLabel(int32_t volume);

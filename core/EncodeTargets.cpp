@@ -1,6 +1,7 @@
 #include "EncodeTargets.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "JobListStore.h"
 
@@ -11,6 +12,9 @@ void SelectBitrates(const SettingsRecord& s, EncodeTargets& t) {
     if (!format.qualities.Has(index)) return;
     t.VideoBitrate = format.qualities[index].video;
     t.AudioBitrate = format.qualities[index].audio;
+    t.RateFactor = format.qualities[index].rateFactor;
+    if (s.outputFormat == FormatMp4 && Mp4AudioBitrates.Has(s.mp4AudioBitrate))
+        t.AudioBitrate = Mp4AudioBitrates[s.mp4AudioBitrate].kbps;
 }
 
 void SelectAspectText(const SettingsRecord& s, std::string& aspect) {
@@ -77,6 +81,10 @@ void SelectFrameRate(const SettingsRecord& s, const MediaInfo& source, EncodeTar
     case FormatAsf:
         t.OutputFrameRate = 1000.0;
         break;
+    case FormatMp4:
+        // Original keeps each frame's own time, so phone clips of a variable rate stay in step.
+        t.OutputFrameRate = s.mp4FrameRate == 0 ? 0.0 : ListRate(GeneralFrameRates, s.mp4FrameRate);
+        break;
     default:
         break;
     }
@@ -108,9 +116,35 @@ void SelectOutputSize(const SettingsRecord& s, EncodeTargets& t) {
     t.OutputHeight = size.height;
 }
 
+namespace {
+
+int32_t EvenAtLeastTwo(double v) {
+    const int64_t even = static_cast<int64_t>(std::llround(v / 2)) * 2;
+    return ClampToInt32(std::max<int64_t>(even, 2));
+}
+
+}  // namespace
+
+PictureSize Mp4OutputSize(int32_t shortSide, const MediaInfo& source) {
+    const int64_t w = source.width, h = source.height;
+    if (w <= 0 || h <= 0) return {0, 0};
+    if (shortSide <= 0 || shortSide >= std::min(w, h))
+        return {ClampToInt32(std::max<int64_t>(w / 2 * 2, 2)), ClampToInt32(std::max<int64_t>(h / 2 * 2, 2))};
+    const int32_t side = shortSide / 2 * 2;
+    if (w >= h) return {EvenAtLeastTwo(static_cast<double>(side) * w / h), side};
+    return {side, EvenAtLeastTwo(static_cast<double>(side) * h / w)};
+}
+
 LetterboxExcess ComputeLetterboxPadding(const SettingsRecord& s, const MediaInfo& source, EncodeTargets& t) {
-    SelectOutputSize(s, t);
     LetterboxExcess excess;
+    if (s.outputFormat == FormatMp4) {
+        // The frame follows the source's shape: there is nothing to pad.
+        const PictureSize size = Mp4OutputSize(Mp4Sizes.Has(s.mp4Resolution) ? Mp4Sizes[s.mp4Resolution].shortSide : 0, source);
+        t.OutputWidth = size.width;
+        t.OutputHeight = size.height;
+        return excess;
+    }
+    SelectOutputSize(s, t);
     // A source whose size was never reported cannot be letter-boxed: it is
     // scaled to the output size directly.
     if (s.letterbox == 0 || t.OutputWidth == 0 || t.OutputHeight == 0 ||

@@ -15,8 +15,9 @@ struct EncodeTargets {
     int32_t AudioBitrate = 0;
     int32_t OutputWidth = 0;
     int32_t OutputHeight = 0;
-    double OutputFrameRate = 0.0;
+    double OutputFrameRate = 0.0;  // 0 keeps the source's timing
     std::string AspectText;
+    int32_t RateFactor = 0;  // x264's constant rate factor; 0 for a bit-rate format
 };
 
 struct LetterboxExcess {
@@ -30,3 +31,8 @@ void SelectAspectText(const SettingsRecord& s, std::string& aspect);
 void SelectFrameRate(const SettingsRecord& s, const MediaInfo& source, EncodeTargets& t);
 void SelectOutputSize(const SettingsRecord& s, EncodeTargets& t);
 LetterboxExcess ComputeLetterboxPadding(const SettingsRecord& s, const MediaInfo& source, EncodeTargets& t);
+
+// The MP4 frame for a source shown at `source` width by height: the chosen
+// short side with the long side following the shown aspect (even), never
+// larger than the source; {0, 0} when the source's size is unknown.
+PictureSize Mp4OutputSize(int32_t shortSide, const MediaInfo& source);

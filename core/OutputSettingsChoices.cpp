@@ -10,7 +10,8 @@ namespace {
 enum class Source {
     FormatQualities, AviVideoCodecs, Mp3Ac3Codecs, DvdAudioCodecs, WmaCodecs, AsfVideoCodecs, TvModes,
     GeneralSizes, MpegSizes, DiscSizes, GeneralFrameRates, MpegFrameRates, DiscFrameRates, MpegAspects, DiscAspects,
-    None, Auto, DivxCodec, XvidCodec, Mpeg1Codec, Mpeg2Codec, Mp2Codec, Wmv8Codec,
+    Mp4Sizes, Mp4AudioBitrates,
+    None, Auto, DivxCodec, XvidCodec, Mpeg1Codec, Mpeg2Codec, Mp2Codec, Wmv8Codec, H264Codec,
 };
 
 using R = SettingsRecord;
@@ -54,8 +55,11 @@ const ListRule kFormatLists[][6] = {
      Fixed(Source::Auto), kNone},
     {Editable(Source::AsfVideoCodecs, &R::asfVideoCodec), Editable(Source::WmaCodecs, &R::asfAudioCodec), kNone,
      kAviSize, Fixed(Source::Auto), kNone},
+    // MP4's audio list offers AAC's bit rates.
+    {Fixed(Source::H264Codec), Editable(Source::Mp4AudioBitrates, &R::mp4AudioBitrate), kNone,
+     Editable(Source::Mp4Sizes, &R::mp4Resolution), Editable(Source::GeneralFrameRates, &R::mp4FrameRate), kNone},
 };
-static_assert(sizeof kFormatLists / sizeof kFormatLists[0] == FormatAsf + 1, "one row per output format");
+static_assert(sizeof kFormatLists / sizeof kFormatLists[0] == FormatMp4 + 1, "one row per output format");
 
 ListRule RuleFor(ChoiceList list, int32_t format) {
     if (list == ChoiceList::Quality) return Editable(Source::FormatQualities, OutputFormats[format].quality);
@@ -114,6 +118,8 @@ std::vector<std::string> EntriesOf(Source source, int32_t format) {
     case Source::DiscFrameRates: return DiscLabels(format, false);
     case Source::MpegAspects: return Labels(MpegAspects);
     case Source::DiscAspects: return Labels(DiscAspects);
+    case Source::Mp4Sizes: return Labels(Mp4Sizes);
+    case Source::Mp4AudioBitrates: return Labels(Mp4AudioBitrates);
     case Source::None: return {kNoneLabel};
     case Source::Auto: return {kAutoLabel};
     case Source::DivxCodec: return {AviVideoCodecs[0]};
@@ -122,6 +128,7 @@ std::vector<std::string> EntriesOf(Source source, int32_t format) {
     case Source::Mpeg2Codec: return {kMpeg2CodecLabel};
     case Source::Mp2Codec: return {DvdAudioCodecs[1]};
     case Source::Wmv8Codec: return {AsfVideoCodecs[2]};
+    case Source::H264Codec: return {kH264CodecLabel};
     }
     return {};
 }

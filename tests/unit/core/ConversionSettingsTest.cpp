@@ -13,8 +13,10 @@ TEST(SettingKeys, FileOrderDefaultsAndRanges) {
                            "DVD quality", "WMV quality", "AVI video codec", "ASF video codec", "AVI audio codec",
                            "Divx audio codec", "Xvid audio codec", "DVD audio codec", "WMV audio codec",
                            "ASF audio codec", "AVI resolution", "MPEG resolution", "AVI frame rate",
-                           "MPEG frame rate", "Volume"};
-    ASSERT_EQ(SettingKeys.count, 25);
+                           "MPEG frame rate", "Volume",
+                           // MP4's, after every key a file from before it may hold
+                           "MP4 quality", "MP4 resolution", "MP4 frame rate", "MP4 audio bitrate"};
+    ASSERT_EQ(SettingKeys.count, static_cast<int>(sizeof names / sizeof names[0]));
     const SettingsRecord defaults;
     for (int i = 0; i < SettingKeys.count; ++i) {
         const SettingKey& key = SettingKeys[i];
@@ -43,6 +45,8 @@ TEST(SettingKeys, RangesMatchTheirLists) {
         {"AVI audio codec", Mp3Ac3Codecs.count}, {"DVD audio codec", DvdAudioCodecs.count},
         {"WMV audio codec", WmaCodecs.count}, {"AVI resolution", GeneralSizes.count},
         {"MPEG resolution", MpegSizes.count}, {"AVI frame rate", GeneralFrameRates.count},
+        {"MP4 quality", Mp4Qualities.count}, {"MP4 resolution", Mp4Sizes.count},
+        {"MP4 frame rate", GeneralFrameRates.count}, {"MP4 audio bitrate", Mp4AudioBitrates.count},
         {"MPEG frame rate", MpegFrameRates.count},
     };
     for (const auto& l : lists) {

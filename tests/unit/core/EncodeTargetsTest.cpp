@@ -164,4 +164,56 @@ TEST(ComputeLetterboxPadding, SetsTheOutputSizeFirst) {
     EXPECT_EQ(t.OutputHeight, 480);
 }
 
+// Sizes by their short side: the long side follows the shown shape, both
+// even, and a source is never made larger.
+TEST(Mp4OutputSize, ShortSideAndShape) {
+    const struct {
+        const char* name;
+        int32_t shortSide;
+        int32_t w, h;
+        int32_t width, height;
+    } cases[] = {
+        {"landscape at 720p", 720, 1920, 1080, 1280, 720},
+        {"portrait at 720p", 720, 1080, 1920, 720, 1280},
+        {"4:3 at 360p", 360, 640, 480, 480, 360},
+        {"anamorphic 16:9 DVD at 480p", 480, 1024, 576, 854, 480},
+        {"never larger", 720, 640, 480, 640, 480},
+        {"the short side itself", 480, 640, 480, 640, 480},
+        {"odd sizes made even", 0, 641, 361, 640, 360},
+        {"Original", 0, 1920, 1080, 1920, 1080},
+        {"unknown size", 720, 0, 0, 0, 0},
+        {"wide cinema at 240p", 240, 1920, 800, 576, 240},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PictureSize size = Mp4OutputSize(c.shortSide, Source(c.w, c.h));
+        EXPECT_EQ(size.width, c.width);
+        EXPECT_EQ(size.height, c.height);
+    }
+}
+
+TEST(Mp4Targets, QualityAudioRateAndNoPadding) {
+    SettingsRecord s;
+    s.outputFormat = FormatMp4;
+    s.mp4Quality = 3;
+    s.mp4AudioBitrate = 1;
+    s.mp4Resolution = 2;
+    s.letterbox = 1;
+    EncodeTargets t;
+    SelectBitrates(s, t);
+    EXPECT_EQ(t.RateFactor, 21);
+    EXPECT_EQ(t.AudioBitrate, 128);
+    EXPECT_EQ(t.VideoBitrate, 0);
+    const LetterboxExcess excess = ComputeLetterboxPadding(s, Source(720, 576), t);
+    EXPECT_EQ(excess.horizontal, 0);
+    EXPECT_EQ(excess.vertical, 0);
+    EXPECT_EQ(t.OutputWidth, 450);
+    EXPECT_EQ(t.OutputHeight, 360);
+    SelectFrameRate(s, Source(720, 576, 25.0), t);
+    EXPECT_EQ(t.OutputFrameRate, 0.0) << "Original keeps the source's timing";
+    s.mp4FrameRate = 3;
+    SelectFrameRate(s, Source(720, 576, 25.0), t);
+    EXPECT_DOUBLE_EQ(t.OutputFrameRate, 23.976);
+}
+
 }  // namespace

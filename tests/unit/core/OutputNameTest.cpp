@@ -10,7 +10,7 @@ namespace {
 TEST(FormatExtension, EveryFormat) {
     const char* expected[] = {"avi", "mpeg", "mpeg", "avi", "avi", "mpeg", "mpeg", "vob", "wmv", "asf"};
     for (int f = 0; f < 10; ++f) EXPECT_STREQ(FormatExtension(f), expected[f]) << f;
-    EXPECT_STREQ(FormatExtension(10), "avi");
+    EXPECT_STREQ(FormatExtension(11), "avi");
     EXPECT_STREQ(FormatExtension(-1), "avi");
 }
 

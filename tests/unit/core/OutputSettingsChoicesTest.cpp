@@ -103,6 +103,12 @@ TEST(OutputSettingsChoices, CodecTvModeRateAndAspectListsOfEachFormat) {
         {FormatAsf, ChoiceList::VideoCodec, {"msmpeg4", "msmpeg4v2", "WMV8"}, true},
         {FormatAsf, ChoiceList::AudioCodec, wma, true},
         {FormatAsf, ChoiceList::FrameRate, {"Auto"}, false},
+        {FormatMp4, ChoiceList::VideoCodec, {"H.264"}, false},
+        {FormatMp4, ChoiceList::AudioCodec, {"AAC  96kbps", "AAC 128kbps", "AAC 160kbps", "AAC 192kbps", "AAC 256kbps"},
+         true},
+        {FormatMp4, ChoiceList::TvMode, none, false},
+        {FormatMp4, ChoiceList::Resolution, {"Original", "240p", "360p", "480p", "720p", "1080p"}, true},
+        {FormatMp4, ChoiceList::AspectRatio, none, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "format " << row.format << " list " << static_cast<int>(row.list));
@@ -172,7 +178,7 @@ TEST(OutputSettingsChoices, DiscSizeAndRateFollowTheTvMode) {
 TEST(OutputSettingsChoices, QualityListIsTheFormatsOwnTable) {
     const Table<QualityEntry>* expected[] = {&AviQualities, &Mpeg1Qualities, &Mpeg2Qualities, &AviQualities,
                                              &AviQualities, &Mpeg1Qualities, &SvcdQualities,  &DvdQualities,
-                                             &WmvQualities, &WmvQualities};
+                                             &WmvQualities, &WmvQualities,    &Mp4Qualities};
     for (int32_t format = 0; format < OutputFormats.count; ++format) {
         const ListChoices quality = ChoicesFor(ChoiceList::Quality, WithFormat(format));
         Labels labels;
@@ -208,6 +214,8 @@ TEST(OutputSettingsChoices, APickLandsInTheFormatsOwnSetting) {
         {FormatWmv, ChoiceList::Resolution, &R::aviResolution}, {FormatMpeg2, ChoiceList::FrameRate, &R::mpegFrameRate},
         {FormatXvid, ChoiceList::FrameRate, &R::aviFrameRate},  {FormatMpeg1, ChoiceList::AspectRatio, &R::mpegAspectRatio},
         {FormatSvcd, ChoiceList::AspectRatio, &R::dvdAspectRatio},
+        {FormatMp4, ChoiceList::Quality, &R::mp4Quality},       {FormatMp4, ChoiceList::AudioCodec, &R::mp4AudioBitrate},
+        {FormatMp4, ChoiceList::Resolution, &R::mp4Resolution}, {FormatMp4, ChoiceList::FrameRate, &R::mp4FrameRate},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "format " << row.format << " list " << static_cast<int>(row.list));
