@@ -61,7 +61,8 @@ bool Muxer(const Request& r, Builder& b) {
     } else if (r.of == "lavf") {
         const auto f = r.lavf.find("format");
         const std::map<std::string, std::string> names = {
-            {"avi", "avi"}, {"mpg", "mpeg"}, {"mpeg", "mpeg"}, {"wmv", "asf"}, {"asf", "asf"}, {"vob", "vob"}};
+            {"avi", "avi"}, {"mpg", "mpeg"}, {"mpeg", "mpeg"}, {"wmv", "asf"},
+            {"asf", "asf"}, {"vob", "vob"},  {"mp4", "mp4"}};
         if (f == r.lavf.end()) return b.Fail("-of lavf needs -lavfopts format=");
         const auto known = names.find(f->second);
         if (known == names.end()) return b.Fail("unknown lavf format " + f->second);
@@ -82,6 +83,8 @@ bool Muxer(const Request& r, Builder& b) {
         b.Add({"-vtag", r.ffourcc});
     }
     DiscStructure(format, b);
+    // The index goes to the front, so that a browser or a phone plays while it reads.
+    if (format == "mp4") b.Add({"-movflags", "+faststart"});
     b.Add({"-f", format});
     return true;
 }

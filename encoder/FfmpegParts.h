@@ -13,7 +13,7 @@ namespace tarvelenc {
 
 struct Request {
     std::string oac = "mp3lame", ovc = "lavc", of = "avi";
-    SubOptions lavc, lame, xvid, lavf, mpeg;
+    SubOptions lavc, lame, xvid, x264, lavf, mpeg;
     std::string af, vf, srate, ofps, endpos, ffourcc, sws;
     bool noSound = false;
 };

@@ -2,9 +2,48 @@
 // frame rate.
 #include "FfmpegParts.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace tarvelenc {
+
+namespace {
+
+// x264 by constant rate factor (or a bit rate), in 8-bit 4:2:0 so that every
+// player takes it.
+bool X264(const Request& r, Builder& b) {
+    b.Add({"-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    const auto preset = r.x264.find("preset");
+    if (preset != r.x264.end()) {
+        const char* const known[] = {"ultrafast", "superfast", "veryfast", "faster", "fast",
+                                     "medium",    "slow",      "slower",   "veryslow"};
+        if (std::find(std::begin(known), std::end(known), preset->second) == std::end(known))
+            return b.Fail("bad x264 preset " + preset->second);
+        b.Add({"-preset", preset->second});
+    }
+    const auto profile = r.x264.find("profile");
+    if (profile != r.x264.end()) {
+        if (profile->second != "baseline" && profile->second != "main" && profile->second != "high")
+            return b.Fail("bad x264 profile " + profile->second);
+        b.Add({"-profile:v", profile->second});
+    }
+    const auto crf = r.x264.find("crf");
+    if (crf != r.x264.end()) {
+        double v = 0;
+        if (!ParseDecimal(crf->second, v) || v < 0 || v > 51) return b.Fail("bad x264 crf " + crf->second);
+        b.Add({"-crf", crf->second});
+    }
+    const auto bitrate = r.x264.find("bitrate");
+    if (bitrate != r.x264.end()) {
+        std::string rate;
+        if (!BitRate(bitrate->second, rate)) return b.Fail("bad x264 bitrate " + bitrate->second);
+        b.Add({"-b:v", rate});
+    }
+    return true;
+}
+
+}  // namespace
 
 bool VideoCodec(const Request& r, Builder& b) {
     std::string rate;
@@ -26,6 +65,7 @@ bool VideoCodec(const Request& r, Builder& b) {
         if (quant != r.xvid.end()) b.Add({"-q:v", quant->second});
         return true;
     }
+    if (r.ovc == "x264") return X264(r, b);
     if (r.ovc != "lavc") return b.Fail("unknown video encoder " + r.ovc);
 
     const auto codec = r.lavc.find("vcodec");
@@ -125,6 +165,8 @@ bool VideoFilters(const Request& r, Builder& b) {
     if (r.ovc == "copy" && chain.empty()) return true;
     // The mpeg4 family of encoders refuses odd picture sizes.
     if (!scaled) chain = "scale=trunc(iw/2)*2:trunc(ih/2)*2" + (chain.empty() ? "" : "," + chain);
+    // H.264 is written with square pixels: the size it is given is the shown one.
+    if (r.ovc == "x264") append("setsar=1");
     b.Add({"-vf", chain});
 
     if (!r.sws.empty()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "OptionText.h"
 
@@ -13,7 +14,7 @@ std::vector<std::string> ProbeArguments(const std::string& input) {
     // but nothing behind it from a real one.
     return {"-v", "error", "-select_streams", "v:0", "-read_intervals", "%+#1", "-count_packets",
             "-show_entries", "stream=width,height,sample_aspect_ratio,avg_frame_rate,r_frame_rate,duration,nb_read_packets:"
-            "format=duration",
+            "format=duration:stream_side_data=rotation:stream_tags=rotate",
             "-of", "default", "file:" + input};
 }
 
@@ -55,6 +56,9 @@ ProbeValues ParseProbeOutput(const std::string& text) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line == "[STREAM]") {
             section = ++streams == 1 ? &stream : nullptr;
+        } else if (line == "[SIDE_DATA]" || line == "[/SIDE_DATA]") {
+            // The display matrix's rotation, inside the stream's own section.
+            if (streams == 1) section = &stream;
         } else if (line == "[FORMAT]") {
             section = &format;
         } else if (!line.empty() && line[0] == '[') {
@@ -74,6 +78,11 @@ ProbeValues ParseProbeOutput(const std::string& text) {
     if (ParsePositive(stream["width"], w)) w = ShownWidth(w, stream["sample_aspect_ratio"]);
     if (w > 0 && w < 65536) v.width = static_cast<int32_t>(w);
     if (ParsePositive(stream["height"], h) && h < 65536) v.height = static_cast<int32_t>(h);
+    // A phone clip filmed upright is stored sideways with a rotation to show it by;
+    // the shown shape is what the outputs keep.
+    long long rotation = 0;
+    if (!ParseInteger(stream["rotation"], rotation)) ParseInteger(stream["TAG:rotate"], rotation);
+    if (rotation % 180 == 90 || rotation % 180 == -90) std::swap(v.width, v.height);
     double fps = Rate(stream["avg_frame_rate"]);
     if (fps <= 0) fps = Rate(stream["r_frame_rate"]);
     v.frameRateE7 = ClampInt32(std::floor(fps / kFrameRateUnit + 0.5));

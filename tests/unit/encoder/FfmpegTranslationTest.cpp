@@ -189,6 +189,28 @@ TEST(TranslateToFfmpeg, RefusesWhatItCannotMean) {
 }
 
 // Every format of the converter, through the text it really builds.
+// MP4: x264's High profile in 8-bit 4:2:0 with square pixels, AAC, and the
+// index at the front of the file.
+TEST(TranslateToFfmpeg, Mp4) {
+    const auto t = Translate("-oac lavc -ovc x264 -x264encopts crf=21:preset=veryfast:profile=high "
+                             "-lavcopts acodec=aac:abitrate=160 -of lavf -lavfopts format=mp4 "
+                             "-af volume=+0db:0:channels=2 -vf scale=1280:720");
+    ASSERT_TRUE(t.ok) << t.error;
+    const struct {
+        const char* flag;
+        const char* value;
+    } cases[] = {
+        {"-c:v", "libx264"}, {"-pix_fmt", "yuv420p"}, {"-preset", "veryfast"}, {"-profile:v", "high"},
+        {"-crf", "21"}, {"-vf", "scale=1280:720,setsar=1"}, {"-c:a", "aac"}, {"-b:a", "160k"}, {"-ac", "2"},
+        {"-f", "mp4"}, {"-movflags", "+faststart"}, {"-r", "<absent>"}, {"-fps_mode", "<absent>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(After(t.arguments, c.flag), c.value) << c.flag;
+    for (const char* bad : {"crf=60", "crf=x", "preset=warp", "profile=high10"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(Translate(std::string("-ovc x264 -x264encopts ") + bad + " -of lavf -lavfopts format=mp4").ok);
+    }
+}
+
 TEST(TranslateToFfmpeg, TranslatesTheConvertersTexts) {
     const struct {
         int32_t format;
@@ -212,6 +234,7 @@ TEST(TranslateToFfmpeg, TranslatesTheConvertersTexts) {
         {FormatWmv, 0, "asf", "wmv2", "wmav2", "2", "44100"},
         {FormatAsf, 0, "asf", "msmpeg4", "wmav2", "2", "44100"},
         {FormatAsf, 1, "asf", "msmpeg4v2", "wmav2", "2", "44100"},
+        {FormatMp4, 0, "mp4", "libx264", "aac", "2", "<absent>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(OutputFormats[c.format].label);

@@ -52,6 +52,23 @@ TEST(ParseProbeOutput, ReadsTheFirstVideoStream) {
          3, 640, 360, 250000000},
         {head + "sample_aspect_ratio=1:1000\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
          3, 640, 360, 250000000},
+        // A rotation by a quarter turn shows the picture the other way up.
+        {"[STREAM]\nwidth=1920\nheight=1080\navg_frame_rate=30/1\nnb_read_packets=1\n[SIDE_DATA]\nrotation=-90\n"
+         "[/SIDE_DATA]\n[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
+         2, 1080, 1920, 300000000},
+        {"[STREAM]\nwidth=1920\nheight=1080\navg_frame_rate=30/1\nnb_read_packets=1\n[SIDE_DATA]\nrotation=90\n"
+         "[/SIDE_DATA]\n[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
+         2, 1080, 1920, 300000000},
+        {"[STREAM]\nwidth=1920\nheight=1080\navg_frame_rate=30/1\nnb_read_packets=1\n[SIDE_DATA]\nrotation=180\n"
+         "[/SIDE_DATA]\n[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
+         2, 1920, 1080, 300000000},
+        {"[STREAM]\nwidth=1280\nheight=720\navg_frame_rate=30/1\nnb_read_packets=1\nTAG:rotate=270\n[/STREAM]\n"
+         "[FORMAT]\nduration=2\n[/FORMAT]\n",
+         2, 720, 1280, 300000000},
+        // Non-square pixels and a rotation: the shown width first, then the turn.
+        {"[STREAM]\nwidth=720\nheight=576\nsample_aspect_ratio=64:45\navg_frame_rate=25/1\nnb_read_packets=1\n"
+         "[SIDE_DATA]\nrotation=90\n[/SIDE_DATA]\n[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
+         2, 576, 1024, 250000000},
         // A header with nothing behind it, no video stream, no output at all.
         {head + "avg_frame_rate=25/1\nnb_read_packets=0\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n", 0, 0, 0, 0},
         {"[FORMAT]\nduration=3\n[/FORMAT]\n", 0, 0, 0, 0},

@@ -42,8 +42,8 @@ ProbedFile ProbeOutput(const std::string& path) {
     const std::string text = HostTool(
         Tool::Ffprobe,
         {"-v", "error", "-show_entries",
-         "format=format_name:stream=codec_type,codec_name,codec_tag_string,width,height,display_aspect_ratio,"
-         "r_frame_rate,sample_rate,channels",
+         "format=format_name,duration:stream=codec_type,codec_name,codec_tag_string,profile,pix_fmt,width,height,"
+         "sample_aspect_ratio,display_aspect_ratio,r_frame_rate,sample_rate,channels",
          "-of", "compact", Tools().ToolPath(path)});
     ProbedFile probed;
     std::istringstream lines(text);

@@ -132,4 +132,94 @@ TEST(EndToEnd, NamesInAnyScriptConvertAndTheOutputFolderStays) {
     EXPECT_EQ(program.Close(), 0u);
 }
 
+// MP4 through the windows: a 4:3 clip, an anamorphic one, a phone clip
+// stored sideways with a rotation, and one without sound. Each comes out as
+// H.264 High in 4:2:0 with square pixels at its shown shape, upright, with
+// AAC where it had sound, its index in front, whole, and readable by a
+// demuxer other than FFmpeg's.
+TEST(EndToEnd, Mp4KeepsEachSourcesShapeAndTime) {
+    ProgramDriver program;
+    ASSERT_NO_FATAL_FAILURE(CopyEncoder(program));
+    const std::string in = program.Folder().File("clips\\");
+    CreateDirectoryA(in.c_str(), nullptr);
+    const std::string sine = "sine=frequency=440:sample_rate=48000:duration=2";
+    const struct {
+        const char* name;
+        const char* video;
+        bool sound;
+        double shownAspect;  // width over height as the source is shown
+        bool portrait;
+    } clips[] = {
+        {"four-three.avi", "testsrc=size=640x480:rate=25:duration=2", true, 4.0 / 3, false},
+        {"anamorphic.avi", "testsrc=size=720x576:rate=25:duration=2,setsar=64/45", true, 16.0 / 9, false},
+        {"phone.mp4", "testsrc=size=640x360:rate=30:duration=2", true, 9.0 / 16, true},
+        {"silent.avi", "testsrc=size=320x240:rate=25:duration=2", false, 4.0 / 3, false},
+    };
+    std::vector<std::string> inputs;
+    for (const auto& c : clips) {
+        const std::string path = in + c.name;
+        if (c.portrait) {
+            // Filmed upright, stored sideways: the rotation travels as the stream's display matrix.
+            const std::string sideways = in + "sideways.mp4";
+            hosttools::MakeClip(sideways, c.video, sine, {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"});
+            hosttools::HostTool(tarvelenc::Tool::Ffmpeg,
+                                {"-nostdin", "-v", "error", "-y", "-i", hosttools::Tools().ToolPath(sideways), "-c",
+                                 "copy", "-metadata:s:v:0", "rotate=90", hosttools::Tools().ToolPath(path)});
+        } else {
+            hosttools::MakeClip(path, c.video, c.sound ? sine : "",
+                                {"-c:v", "mpeg4", "-q:v", "5", "-c:a", "pcm_s16le"});
+        }
+        inputs.push_back(path);
+    }
+
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.AddFiles(inputs));
+    ASSERT_TRUE(WaitUntil([&] { return program.RowCount() == 4; }, 60000)) << program.OpenBoxTexts().size();
+    program.SelectCombo(IDC_COMBO_FORMAT, FormatMp4);
+    EXPECT_FALSE(IsWindowEnabled(program.Item(IDC_COMBO_TV_MODE)));
+    EXPECT_FALSE(IsWindowEnabled(program.Item(IDC_COMBO_ASPECT)));
+    const std::string out = program.Folder().File("out\\");
+    SendMessageA(program.Item(IDC_EDIT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(out.c_str()));
+    program.Click(IDC_BUTTON_CONVERT);
+    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDOK, 300000).empty());
+
+    for (const auto& c : clips) {
+        const std::string name = std::string(c.name);
+        const std::string output = out + name.substr(0, name.find('.')) + ".mp4";
+        SCOPED_TRACE(output);
+        hosttools::ProbedFile probed = hosttools::ProbeOutput(output);
+        EXPECT_NE(probed.format["format_name"].find("mp4"), std::string::npos);
+        EXPECT_EQ(probed.video["codec_name"], "h264");
+        EXPECT_EQ(probed.video["profile"], "High");
+        EXPECT_EQ(probed.video["pix_fmt"], "yuv420p");
+        const std::string sar = probed.video["sample_aspect_ratio"];
+        EXPECT_TRUE(sar == "1:1" || sar == "N/A" || sar.empty()) << sar;
+        const double shown = std::stod(probed.video["width"]) / std::stod(probed.video["height"]);
+        EXPECT_NEAR(shown / c.shownAspect, 1.0, 0.02) << probed.video["width"] << "x" << probed.video["height"];
+        EXPECT_NEAR(std::stod(probed.format["duration"]), 2.0, 0.1);
+        EXPECT_EQ(probed.audio["codec_name"], c.sound ? "aac" : "");
+        if (c.sound) {
+            EXPECT_EQ(probed.audio["channels"], "2");
+        }
+        // Upright in the pixels themselves, so that no player turns it again.
+        EXPECT_EQ(hosttools::HostTool(tarvelenc::Tool::Ffprobe,
+                                      {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                       "stream_side_data=rotation", "-of", "csv=p=0",
+                                       hosttools::Tools().ToolPath(output)})
+                      .find_first_of("0123456789"),
+                  std::string::npos);
+        const std::string bytes = ReadWholeFile(output);
+        const size_t moov = bytes.find("moov"), mdat = bytes.find("mdat");
+        ASSERT_NE(moov, std::string::npos);
+        EXPECT_LT(moov, mdat) << "the index is in front";
+        int exitCode = -1;
+        const std::string said = hosttools::HostProgram(
+            {"/usr/bin/gst-launch-1.0", "-q", "filesrc", "location=" + hosttools::Tools().ToolPath(output), "!",
+             "qtdemux", "name=d", "d.video_0", "!", "queue", "!", "fakesink", "sync=false"},
+            exitCode);
+        EXPECT_EQ(exitCode, 0) << said;
+    }
+    EXPECT_EQ(program.Close(), 0u);
+}
+
 }  // namespace

@@ -66,6 +66,27 @@ TEST_F(SettingsFileTest, FirstStartWithoutFilesGivesEveryDefault) {
         << "loading creates nothing";
 }
 
+// A file written before MP4 existed: its 25 keys as they were, the MP4
+// choices at their defaults.
+TEST_F(SettingsFileTest, AFileFromBeforeMp4LoadsAsBefore) {
+    std::string text = "[Destinate]\r\n";
+    SettingsRecord written;
+    written.outputFormat = FormatAsf;
+    written.volume = 31;
+    written.aviResolution = 17;
+    for (const SettingKey& key : SettingKeys) {
+        if (std::string(key.name).rfind("MP4 ", 0) == 0) continue;
+        text += std::string(key.name) + "=" +
+                (key.field ? std::to_string(written.*key.field) : std::string("D:\\old\\")) + "\r\n";
+    }
+    WriteOptions(text);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(settings, written);
+    EXPECT_EQ(settings.mp4Quality, 2);
+    EXPECT_EQ(settings.mp4AudioBitrate, 2);
+    EXPECT_EQ(outputFolder, "D:\\old\\");
+}
+
 TEST_F(SettingsFileTest, VersionComesFromVersionIni) {
     ASSERT_TRUE(WriteWholeFile(folder.File("version.ini"), "[General]\r\nVersion=2.5 beta\r\n"));
     ASSERT_TRUE(Load());
@@ -84,6 +105,9 @@ TEST_F(SettingsFileTest, ValueTextsAndRangesOfAHandEditedFile) {
         {"TV mode", "-1", 0},        {"AVI resolution", "19", 19}, {"AVI resolution", "20", 0},
         {"MPEG resolution", "18", 0}, {"ASF video codec", "", 0},   {"Letterbox", "0", 0},
         {"DVD quality", "99999999999", 5},
+        {"Output format", "10", 10}, {"Output format", "11", 0},  {"MP4 quality", "5", 5},
+        {"MP4 quality", "6", 2},     {"MP4 resolution", "4", 4},  {"MP4 frame rate", "7", 7},
+        {"MP4 audio bitrate", "0", 0}, {"MP4 audio bitrate", "5", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.text);
@@ -168,7 +192,7 @@ TEST_F(SettingsFileTest, SaveKeepsForeignSectionsAndKeysAndReplacesValuesInPlace
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
               (std::vector<std::string>{"[Other]", "a=b", "[Destinate]", "Foreign=keep me", "Volume=33"}));
-    EXPECT_EQ(lines.size(), 2u + 1u + 1u + 25u + 2u);
+    EXPECT_EQ(lines.size(), 2u + 1u + 1u + static_cast<size_t>(SettingKeys.count) + 2u);
     EXPECT_EQ(lines[lines.size() - 2], "[Last]");
     EXPECT_EQ(lines.back(), "z=1");
 
