@@ -1,7 +1,7 @@
 // Prints the converter's argument text for one conversion with the default
 // settings of a format (its list position or its extension's name, as
 // "avi", "divx", "xvid", "mpeg1", "mpeg2", "vcd", "svcd", "dvd", "wmv",
-// "asf"), for the benchmarks that drive the bridge.
+// "asf", "mp4"), for the benchmarks that drive the bridge.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +12,7 @@
 namespace {
 
 int FormatIndex(const char* name) {
-    const char* const names[] = {"avi", "mpeg1", "mpeg2", "divx", "xvid", "vcd", "svcd", "dvd", "wmv", "asf"};
+    const char* const names[] = {"avi", "mpeg1", "mpeg2", "divx", "xvid", "vcd", "svcd", "dvd", "wmv", "asf", "mp4"};
     for (int i = 0; i < static_cast<int>(sizeof names / sizeof names[0]); ++i)
         if (std::strcmp(name, names[i]) == 0) return i;
     char* end = nullptr;

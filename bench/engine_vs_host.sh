@@ -10,7 +10,7 @@ root=$PWD
 runs=${1:-3}
 shift || true
 formats=("$@")
-[ ${#formats[@]} -gt 0 ] || formats=(avi divx xvid mpeg1 mpeg2 vcd svcd dvd wmv asf)
+[ ${#formats[@]} -gt 0 ] || formats=(avi divx xvid mpeg1 mpeg2 vcd svcd dvd wmv asf mp4)
 
 source "$root/bench/wine_prefix.sh" engine
 
