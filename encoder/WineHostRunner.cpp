@@ -53,9 +53,15 @@ public:
     explicit WineHostRunner(WineUnixFileName unixName) : m_unixName(unixName) {
         char folder[MAX_PATH] = "";
         GetTempPathA(sizeof folder, folder);
+        // Wine hands process ids out again, and a folder left behind by a run
+        // that was killed cannot always be removed: the moment of the start
+        // in the name keeps a later run from ever meeting such a folder.
         static unsigned counter = 0;
-        char base[MAX_PATH + 64];
-        std::snprintf(base, sizeof base, "%starvelenc-%lu-%u\\", folder, GetCurrentProcessId(), ++counter);
+        LARGE_INTEGER now = {};
+        QueryPerformanceCounter(&now);
+        char base[MAX_PATH + 96];
+        std::snprintf(base, sizeof base, "%starvelenc-%lu-%llx-%u\\", folder, GetCurrentProcessId(),
+                      static_cast<unsigned long long>(now.QuadPart), ++counter);
         m_base = base;
     }
     ~WineHostRunner() override {

@@ -173,4 +173,30 @@ TEST_F(RunnerChoice, HostFfmpegAndItsFilesGoWithAKilledBridge) {
     }
 }
 
+// A runner folder left behind by a killed run (Wine cannot delete the FIFO
+// in it) must never be met by a later bridge that gets the same process id:
+// with such a folder under every id Wine hands out, probes still read.
+TEST_F(RunnerChoice, FoldersLeftByOtherRunsNeverBlockAProbe) {
+    char temp[MAX_PATH] = "";
+    GetTempPathA(sizeof temp, temp);
+    const std::string host = hosttools::Tools().ToolPath(temp);
+    ASSERT_FALSE(host.empty());
+    // Each with its FIFO, which Wine cannot remove, as a killed run leaves it.
+    const std::string make =
+        "cd \"$1\" || exit 1; id=4; while [ $id -le 8192 ]; do for r in 1 2; do "
+        "d=tarvelenc-$id-$r; mkdir -p $d && { [ -p $d/alive ] || mkfifo $d/alive; } || exit 1; done; "
+        "id=$((id + 4)); done";
+    int code = -1;
+    const std::string said = hosttools::HostProgram({"/bin/sh", "-c", make, "sh", host}, code);
+    ASSERT_EQ(code, 0) << said;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const bridgedriver::BridgeRun run = bridgedriver::RunBridge(bridgedriver::ProbeText(s_folder->File("clip.avi")));
+        EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_EQ(bridgedriver::ProbeValues(run).size(), 4u);
+    }
+    hosttools::HostProgram({"/bin/sh", "-c", "cd \"$1\" && rm -rf tarvelenc-*-1 tarvelenc-*-2", "sh", host}, code);
+    EXPECT_EQ(code, 0);
+}
+
 }  // namespace
