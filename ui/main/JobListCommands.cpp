@@ -29,6 +29,10 @@ const char* const kFilterPairs[][2] = {
     {"3GP file (*.3GP,*.3G2)", "*.3gp;*.3g2"},
     {"MP4 file (*.MP4,*.M4V)", "*.mp4;*.m4v"},
     {"Flash video file (*.FLV)", "*.flv"},
+    {"Matroska and WebM file (*.MKV,*.WEBM)", "*.mkv;*.webm"},
+    {"Camcorder and broadcast file (*.TS,*.M2TS,*.MTS)", "*.ts;*.m2ts;*.mts"},
+    {"DVD video file (*.VOB)", "*.vob"},
+    {"Ogg video file (*.OGV)", "*.ogv"},
     {"All files (*.*)", "*.*"},
 };
 
