@@ -63,13 +63,9 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
 ConversionBatch::RowRun ConversionBatch::ConvertRow(const std::string& input, const std::string& folder,
                                                     int32_t format) {
     RowRun run;
-    // Never an existing file or one of the list's inputs, so that the batch
-    // only ever deletes what it wrote itself.
-    PathSet reserved = m_outputs;
-    for (const std::string& path : m_inputs) reserved.Add(path);
-    reserved.Add(input);
-    const OutputPathResult named = MakeOutputPath(
-        folder, input, format, [this](const std::string& path) { return m_ports.files.Exists(path); }, reserved);
+    const OutputPathResult named = MakeListOutputPath(
+        folder, input, format, [this](const std::string& path) { return m_ports.files.Exists(path); }, m_inputs,
+        m_outputs);
     if (!named.ok) {
         run.result.kind =
             named.problem == OutputPathResult::TooLong ? FileResult::OutputPathTooLong : FileResult::NoFreeOutputName;

@@ -10,6 +10,7 @@ AddOutcome AddFiles(const AddPorts& ports, const EngineState& state, const std::
                     const std::string& outputFolder, int32_t format) {
     AddOutcome outcome;
     bool encoderMissing = false;
+    std::vector<std::string> listed = ports.rows.Paths();
     for (const std::string& path : paths) {
         if (path.size() > kMaxPathChars) {
             outcome.tooLong.push_back(path);
@@ -23,11 +24,8 @@ AddOutcome AddFiles(const AddPorts& ports, const EngineState& state, const std::
             outcome.refused.push_back(path);
             continue;
         }
-        PathSet reserved;
-        for (const std::string& listed : ports.rows.Paths()) reserved.Add(listed);
-        reserved.Add(path);
-        const OutputPathResult output = MakeOutputPath(
-            outputFolder, path, format, [&ports](const std::string& p) { return ports.files.Exists(p); }, reserved);
+        const OutputPathResult output = MakeListOutputPath(
+            outputFolder, path, format, [&ports](const std::string& p) { return ports.files.Exists(p); }, listed);
         state.probeFailed = 0;
         const EncoderRun run = ports.encoder.Probe(path, output.path);
         if (!run.started) {
@@ -39,6 +37,7 @@ AddOutcome AddFiles(const AddPorts& ports, const EngineState& state, const std::
             outcome.refused.push_back(path);
         } else {
             ports.rows.Append(path);
+            listed.push_back(path);
             outcome.added.push_back(path);
         }
     }

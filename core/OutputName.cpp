@@ -55,3 +55,11 @@ OutputPathResult MakeOutputPath(const std::string& folder, const std::string& in
     result.path = path;
     return result;
 }
+
+OutputPathResult MakeListOutputPath(const std::string& folder, const std::string& inputPath, int32_t format,
+                                    const FileExistsQuery& exists, const std::vector<std::string>& listed,
+                                    PathSet named) {
+    for (const std::string& path : listed) named.Add(path);
+    named.Add(inputPath);
+    return MakeOutputPath(folder, inputPath, format, exists, named);
+}

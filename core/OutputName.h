@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ConversionSettings.h"
 
@@ -38,3 +39,11 @@ struct OutputPathResult {
 // that no file is ever replaced.
 OutputPathResult MakeOutputPath(const std::string& folder, const std::string& inputPath, int32_t format,
                                 const FileExistsQuery& exists, const PathSet& reserved = PathSet());
+
+// The same for an input of the job list: no output ever takes the name of
+// one of the list's inputs (`listed`), of the input itself, or of an output
+// this batch named already (`named`), so that only what the batch wrote is
+// ever deleted.
+OutputPathResult MakeListOutputPath(const std::string& folder, const std::string& inputPath, int32_t format,
+                                    const FileExistsQuery& exists, const std::vector<std::string>& listed,
+                                    PathSet named = PathSet());

@@ -1,6 +1,5 @@
 #include "App.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "PathText.h"
@@ -115,13 +114,6 @@ int AppMessageBox(const char* text, UINT type, const char* caption) {
     if (!owner && app && app->m_mainWindow) owner = app->m_mainWindow->m_hWnd;
     const std::string name = caption ? caption : app ? app->m_appName : ApplicationName();
     return MessageBoxA(owner, text, name.c_str(), type);
-}
-
-int AppMessageBox(const char* format, const std::string& value, UINT type) {
-    std::string text(std::strlen(format) + value.size() + 1, '\0');
-    const int n = std::snprintf(&text[0], text.size(), format, value.c_str());
-    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return AppMessageBox(text.c_str(), type);
 }
 
 void ParseCommandLine(CommandLineInfo& info, const char* commandLine) {

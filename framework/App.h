@@ -51,8 +51,6 @@ std::string LoadAppString(UINT id);
 // Every message box of the program: owned by the active window (or the main
 // window), captioned with the application's name unless a caption is given.
 int AppMessageBox(const char* text, UINT type = MB_OK, const char* caption = nullptr);
-// The same, with `value` in place of the %s of `format`.
-int AppMessageBox(const char* format, const std::string& value, UINT type = MB_OK);
 
 // What the command line asks for; only the automation switches matter here.
 struct CommandLineInfo {
