@@ -8,7 +8,24 @@ namespace tarvelenc {
 
 namespace {
 
-bool AudioFilters(const Request& r, Builder& b, bool& hasChannels) {
+// The samples an encoder puts before the sound, which a container without
+// timestamps cannot tell a player to skip.
+long long PrimingSamples(const std::string& codec) {
+    if (codec == "libmp3lame") return 1105;  // LAME's delay and the decoder's
+    if (codec == "ac3") return 256;
+    return 0;
+}
+
+// Encoders of two channels at most get every source mixed down alike, in
+// floating point: fronts kept, centre and surrounds 3 dB down. Mixed to
+// whole numbers, the mix would be scaled down by half against clipping.
+bool StereoOnly(const std::string& codec) {
+    return codec == "libmp3lame" || codec == "mp2" || codec == "wmav1" || codec == "wmav2";
+}
+
+bool AudioFilters(const Request& r, Builder& b, const std::string& codec) {
+    std::string chain, rate;
+    long long channels = 0;
     for (const Filter& f : ParseFilters(r.af)) {
         if (f.name.empty()) continue;
         if (f.name == "volume") {
@@ -19,22 +36,42 @@ bool AudioFilters(const Request& r, Builder& b, bool& hasChannels) {
             double db = 0;
             if (!ParseDecimal(gain, db) || std::fabs(db) > 200) return b.Fail("bad volume " + gain);
             char text[32];
-            std::snprintf(text, sizeof text, "volume=%gdB", db);
-            b.Add({"-af", text});
+            std::snprintf(text, sizeof text, "volume=%gdB,", db);
+            chain += text;
         } else if (f.name == "channels") {
-            long long n = 0;
-            if (f.parameters.empty() || !ParsePositive(f.parameters[0], n) || n > 8)
+            if (f.parameters.empty() || !ParsePositive(f.parameters[0], channels) || channels > 8)
                 return b.Fail("bad channel count");
-            b.Add({"-ac", std::to_string(n)});
-            hasChannels = true;
         } else if (f.name == "lavcresample" || f.name == "resample") {
-            long long rate = 0;
-            if (f.parameters.empty() || !ParsePositive(f.parameters[0], rate)) return b.Fail("bad sample rate");
-            if (r.srate.empty()) b.Add({"-ar", std::to_string(rate)});
+            long long v = 0;
+            if (f.parameters.empty() || !ParsePositive(f.parameters[0], v)) return b.Fail("bad sample rate");
+            if (r.srate.empty()) b.Add({"-ar", std::to_string(v)});
+            rate = std::to_string(v);
         } else {
             return b.Fail("unknown audio filter " + f.name);
         }
     }
+    // The sound keeps its place against the picture: a late start is filled
+    // with silence, and gaps in its timestamps are filled or trimmed. The
+    // rate is changed here, so that a trim counts the output's samples.
+    long long v = 0;
+    if (!r.srate.empty() && ParsePositive(r.srate, v)) rate = std::to_string(v);
+    chain += "aresample=" + (rate.empty() ? "" : rate + ":") + "async=1:first_pts=0";
+    if (channels == 0 && StereoOnly(codec)) channels = 2;
+    if (channels == 2) chain += ",aformat=sample_fmts=fltp|flt:channel_layouts=stereo";
+    if (channels > 0) b.Add({"-ac", std::to_string(channels)});
+    if (MuxerName(r) == "avi") {
+        const long long priming = PrimingSamples(codec);
+        if (priming > 0) chain += ",atrim=start_sample=" + std::to_string(priming) + ",asetpts=PTS-STARTPTS";
+        // Players show an AVI's first picture one frame late when B-frames
+        // follow it: the sound waits as long.
+        const double frame = FrameDuration(r);
+        if (r.ovc == "xvid" && frame > 0) {
+            char delay[64];
+            std::snprintf(delay, sizeof delay, ",adelay=delays=%.4f:all=1", frame * 1000);
+            chain += delay;
+        }
+    }
+    b.Add({"-af", chain});
     return true;
 }
 
@@ -46,36 +83,29 @@ bool AudioCodec(const Request& r, Builder& b) {
         return true;
     }
     b.Add({"-map", "0:a:0?"});
-    std::string rate;
-    bool stereoOnly = false;
+    std::string rate, codec;
     if (r.oac == "copy") {
         b.Add({"-c:a", "copy"});
         return true;
     } else if (r.oac == "pcm") {
-        b.Add({"-c:a", "pcm_s16le"});
+        codec = "pcm_s16le";
     } else if (r.oac == "mp3lame") {
         // Only the average bit rate counts; the channels come from -af.
-        b.Add({"-c:a", "libmp3lame"});
+        codec = "libmp3lame";
         const auto br = r.lame.find("br");
-        if (br != r.lame.end()) {
-            if (!BitRate(br->second, rate)) return b.Fail("bad lame bit rate " + br->second);
-            b.Add({"-b:a", rate});
-        }
-        stereoOnly = true;
+        if (br != r.lame.end() && !BitRate(br->second, rate)) return b.Fail("bad lame bit rate " + br->second);
     } else if (r.oac == "lavc") {
-        const auto codec = r.lavc.find("acodec");
-        b.Add({"-c:a", codec == r.lavc.end() ? std::string("mp2") : codec->second});
+        const auto name = r.lavc.find("acodec");
+        codec = name == r.lavc.end() ? std::string("mp2") : name->second;
         const auto abitrate = r.lavc.find("abitrate");
-        if (abitrate != r.lavc.end()) {
-            if (!BitRate(abitrate->second, rate)) return b.Fail("bad abitrate " + abitrate->second);
-            b.Add({"-b:a", rate});
-        }
+        if (abitrate != r.lavc.end() && !BitRate(abitrate->second, rate))
+            return b.Fail("bad abitrate " + abitrate->second);
     } else {
         return b.Fail("unknown audio encoder " + r.oac);
     }
-    bool hasChannels = false;
-    if (!AudioFilters(r, b, hasChannels)) return false;
-    if (stereoOnly && !hasChannels) b.Add({"-ac", "2"});
+    b.Add({"-c:a", codec});
+    if (!rate.empty()) b.Add({"-b:a", rate});
+    if (!AudioFilters(r, b, codec)) return false;
     if (!r.srate.empty()) {
         long long v = 0;
         if (!ParsePositive(r.srate, v)) return b.Fail("bad -srate " + r.srate);

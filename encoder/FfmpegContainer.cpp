@@ -54,35 +54,49 @@ void DiscStructure(const std::string& format, Builder& b) {
 
 }  // namespace
 
-bool Muxer(const Request& r, Builder& b) {
-    std::string format;
-    if (r.of == "avi") {
-        format = "avi";
-    } else if (r.of == "lavf") {
+std::string MuxerName(const Request& r, std::string* error) {
+    std::string unknown;
+    if (r.of == "avi") return "avi";
+    if (r.of == "lavf") {
         const auto f = r.lavf.find("format");
         const std::map<std::string, std::string> names = {
             {"avi", "avi"}, {"mpg", "mpeg"}, {"mpeg", "mpeg"}, {"wmv", "asf"},
             {"asf", "asf"}, {"vob", "vob"},  {"mp4", "mp4"}};
-        if (f == r.lavf.end()) return b.Fail("-of lavf needs -lavfopts format=");
-        const auto known = names.find(f->second);
-        if (known == names.end()) return b.Fail("unknown lavf format " + f->second);
-        format = known->second;
+        if (f == r.lavf.end()) {
+            unknown = "-of lavf needs -lavfopts format=";
+        } else {
+            const auto known = names.find(f->second);
+            if (known != names.end()) return known->second;
+            unknown = "unknown lavf format " + f->second;
+        }
     } else if (r.of == "mpeg") {
         const auto f = r.mpeg.find("format");
         const std::map<std::string, std::string> names = {
             {"mpeg1", "mpeg"}, {"mpeg2", "vob"}, {"xvcd", "vcd"}, {"vcd", "vcd"},
             {"xsvcd", "svcd"}, {"svcd", "svcd"}, {"dvd", "dvd"},  {"xdvd", "dvd"}};
         const auto known = names.find(f == r.mpeg.end() ? std::string("mpeg2") : f->second);
-        if (known == names.end()) return b.Fail("unknown mpeg format " + f->second);
-        format = known->second;
+        if (known != names.end()) return known->second;
+        unknown = "unknown mpeg format " + f->second;
     } else {
-        return b.Fail("unknown muxer " + r.of);
+        unknown = "unknown muxer " + r.of;
     }
+    if (error) *error = unknown;
+    return std::string();
+}
+
+bool Muxer(const Request& r, Builder& b) {
+    std::string error;
+    const std::string format = MuxerName(r, &error);
+    if (format.empty()) return b.Fail(error);
     if (!r.ffourcc.empty()) {
         if (r.ffourcc.size() != 4) return b.Fail("bad -ffourcc " + r.ffourcc);
         b.Add({"-vtag", r.ffourcc});
     }
     DiscStructure(format, b);
+    // AVI keeps no timestamps: its streams start together, and shifting them
+    // by the sound's priming would cost the picture a whole frame. The sound
+    // is trimmed by its priming instead.
+    if (format == "avi") b.Add({"-avoid_negative_ts", "disabled"});
     // The index goes to the front, so that a browser or a phone plays while it reads.
     if (format == "mp4") b.Add({"-movflags", "+faststart"});
     b.Add({"-f", format});

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FfmpegTranslation.h"
 #include "OptionText.h"
 
 namespace tarvelenc {
@@ -16,6 +17,7 @@ struct Request {
     SubOptions lavc, lame, xvid, x264, lavf, mpeg;
     std::string af, vf, srate, ofps, endpos, ffourcc, sws;
     bool noSound = false;
+    Letterbox letterbox = Letterbox::AsTextSays;
 };
 
 class Builder {
@@ -40,10 +42,18 @@ private:
     std::string m_error;
 };
 
+// "16/9", "2.21/1" or "1.5" as a width over height.
+bool ParseAspect(const std::string& text, double& shape);
+
+// The FFmpeg muxer the request names; "" (and why, in `error`) when none.
+std::string MuxerName(const Request& r, std::string* error = nullptr);
+
+// One output frame's time in seconds; 0 when the source's own rate is kept.
+double FrameDuration(const Request& r);
+
 // Each part adds its arguments, or fails with the first problem.
 bool VideoCodec(const Request& r, Builder& b);
 bool VideoFilters(const Request& r, Builder& b);
-bool FrameRate(const Request& r, Builder& b);
 bool AudioCodec(const Request& r, Builder& b);
 bool EndPosition(const Request& r, Builder& b);
 bool Muxer(const Request& r, Builder& b);

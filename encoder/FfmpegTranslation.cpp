@@ -42,13 +42,15 @@ bool ReadOptions(const std::vector<std::string>& options, Request& r, Builder& b
 }  // namespace
 
 Translation TranslateToFfmpeg(const std::vector<std::string>& options, const std::string& input,
-                              const std::string& output, const std::string& progressTarget) {
+                              const std::string& output, const std::string& progressTarget,
+                              Letterbox letterbox) {
     Translation t;
     Builder b(progressTarget);
     Request r;
+    r.letterbox = letterbox;
     // "file:" keeps a name with a colon or a leading "-" from being read as anything else.
     b.Add({"-i", "file:" + input, "-map", "0:v:0"});
-    if (ReadOptions(options, r, b) && VideoCodec(r, b) && VideoFilters(r, b) && FrameRate(r, b) &&
+    if (ReadOptions(options, r, b) && VideoCodec(r, b) && VideoFilters(r, b) &&
         AudioCodec(r, b) && EndPosition(r, b) && Muxer(r, b)) {
         b.Arguments().push_back("file:" + output);
         t.ok = true;

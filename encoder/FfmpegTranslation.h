@@ -7,6 +7,11 @@
 
 namespace tarvelenc {
 
+// Whether the converter's letter-box setting is on. The text's expand piece
+// only shows it where there is something to pad in stored pixels; the
+// converter says it beside the text.
+enum class Letterbox { AsTextSays, On, Off };
+
 struct Translation {
     bool ok = false;
     std::string error;
@@ -15,6 +20,7 @@ struct Translation {
 
 // `progressTarget` is where FFmpeg writes its -progress blocks ("pipe:1" or a file).
 Translation TranslateToFfmpeg(const std::vector<std::string>& options, const std::string& input,
-                              const std::string& output, const std::string& progressTarget);
+                              const std::string& output, const std::string& progressTarget,
+                              Letterbox letterbox = Letterbox::AsTextSays);
 
 }  // namespace tarvelenc

@@ -8,6 +8,16 @@
 
 namespace tarvelenc {
 
+bool ParseAspect(const std::string& text, double& shape) {
+    const std::vector<std::string> parts = Split(text, '/');
+    double num = 0, den = 1;
+    if (parts.size() > 2 || !ParseDecimal(parts[0], num) || num <= 0 ||
+        (parts.size() == 2 && (!ParseDecimal(parts[1], den) || den <= 0)))
+        return false;
+    shape = num / den;
+    return true;
+}
+
 namespace {
 
 // x264 by constant rate factor (or a bit rate), in 8-bit 4:2:0 so that every
@@ -106,11 +116,8 @@ bool VideoCodec(const Request& r, Builder& b) {
     const auto aspect = r.lavc.find("aspect");
     if (aspect != r.lavc.end()) {
         // FFmpeg reads "16/9" and "2.21/1" as the ratios they are.
-        const std::vector<std::string> parts = Split(aspect->second, '/');
-        double num = 0, den = 1;
-        if (parts.size() > 2 || !ParseDecimal(parts[0], num) || num <= 0 ||
-            (parts.size() == 2 && (!ParseDecimal(parts[1], den) || den <= 0)))
-            return b.Fail("bad aspect " + aspect->second);
+        double shape = 0;
+        if (!ParseAspect(aspect->second, shape)) return b.Fail("bad aspect " + aspect->second);
         b.Add({"-aspect", aspect->second});
     }
     return true;
@@ -132,9 +139,86 @@ bool ScaleSize(const std::string& text, const char* source, const char* shownFro
 
 }  // namespace
 
+namespace {
+
+// The shape a frame is shown at: the aspect it is flagged with, or its own
+// size where its pixels are square.
+bool ShownShape(const Request& r, long long width, long long height, double& shape) {
+    const auto aspect = r.lavc.find("aspect");
+    if (r.ovc != "lavc" || aspect == r.lavc.end()) {
+        shape = height > 0 ? static_cast<double>(width) / height : 0;
+        return shape > 0;
+    }
+    return ParseAspect(aspect->second, shape);
+}
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", v);
+    return text;
+}
+
+// The source's shown picture (dar: after rotation, its pixels' shape
+// included) fitted into a width x height frame shown at `shape`, and the
+// rest black. Worked out in the shown shape, since a disc frame's pixels
+// are not square.
+std::string FitIntoFrame(long long width, long long height, double shape) {
+    const std::string w = std::to_string(width), h = std::to_string(height), d = Number(shape);
+    return "scale=w='2*round(" + w + "*min(1,dar/" + d + ")/2)':h='2*round(" + h + "*min(1," + d + "/dar)/2)'," +
+           "pad=" + w + ":" + h + ":(ow-iw)/2:(oh-ih)/2,setsar=" + Number(shape * height / width);
+}
+
+// With no frame size asked for, the frame is the source's shown picture in
+// square pixels, grown on one side to the flagged shape: every MPEG stream
+// can say that, and the shape "1/1" is then a square frame.
+std::string PadToShape(double shape) {
+    const std::string d = Number(shape);
+    return "scale=w='2*round(iw*sar/2)':h='2*round(ih/2)',setsar=1,"
+           "pad=w='2*round(max(iw,ih*" + d + ")/2)':h='2*round(max(ih,iw/" + d + ")/2)':(ow-iw)/2:(oh-ih)/2";
+}
+
+}  // namespace
+
+double FrameDuration(const Request& r) {
+    const std::vector<std::string> parts = Split(r.ofps, '/');
+    long long num = 0, den = 0;
+    double fps = 0;
+    if (parts.size() == 2 && ParsePositive(parts[0], num) && ParsePositive(parts[1], den))
+        return static_cast<double>(den) / num;
+    if (parts.size() == 1 && ParseDecimal(r.ofps, fps) && fps > 0 && fps < 1000) return 1 / fps;
+    return 0;
+}
+
+namespace {
+
+// The output rate as a filter: it keeps each frame at its time, where the
+// output's rate option drifts from the sound by up to two frames.
+bool FrameRateFilter(const Request& r, Builder& b, std::string& filter) {
+    if (r.ofps.empty()) return true;
+    const std::vector<std::string> parts = Split(r.ofps, '/');
+    if (parts.size() == 2) {
+        long long num = 0, den = 0;
+        if (!ParsePositive(parts[0], num) || !ParsePositive(parts[1], den)) return b.Fail("bad -ofps " + r.ofps);
+        filter = "fps=" + std::to_string(num) + "/" + std::to_string(den);
+        return true;
+    }
+    double fps = 0;
+    if (parts.size() != 1 || !ParseDecimal(r.ofps, fps) || fps <= 0 || fps > 1000)
+        return b.Fail("bad -ofps " + r.ofps);
+    if (fps == 1000) return true;  // the source's own rate
+    char text[32];
+    std::snprintf(text, sizeof text, "fps=%.6f", fps);
+    filter = text;
+    return true;
+}
+
+}  // namespace
+
 bool VideoFilters(const Request& r, Builder& b) {
     std::string chain;
     bool scaled = false;
+    long long frameWidth = 0, frameHeight = 0;  // a fixed frame asked for, or 0
+    bool expanded = false;
     const auto append = [&chain](const std::string& f) { chain += (chain.empty() ? "" : ",") + f; };
     for (const Filter& f : ParseFilters(r.vf)) {
         if (f.name.empty()) continue;
@@ -146,6 +230,8 @@ bool VideoFilters(const Request& r, Builder& b) {
                 (f.parameters.size() > 1 && !ScaleSize(f.parameters[1], "ih", "2*round(ow/dar/2)", h, shownH)))
                 return b.Fail("bad scale size");
             if (shownW && shownH) return b.Fail("bad scale size: both sides follow the other");
+            long long fw = 0, fh = 0;
+            if (ParsePositive(w, fw) && ParsePositive(h, fh) && !expanded) frameWidth = fw, frameHeight = fh;
             append("scale=" + w + ":" + h);
             // The size was worked out for square pixels; say so, or the
             // scaler keeps a sample aspect that undoes it.
@@ -156,6 +242,8 @@ bool VideoFilters(const Request& r, Builder& b) {
             if (f.parameters.size() < 2 || !ParsePositive(f.parameters[0], w) || !ParsePositive(f.parameters[1], h))
                 return b.Fail("bad expand size");
             append("pad=" + std::to_string(w) + ":" + std::to_string(h) + ":(ow-iw)/2:(oh-ih)/2");
+            frameWidth = w, frameHeight = h;
+            expanded = true;
         } else if (f.name == "harddup") {
             b.Add({"-fps_mode", "cfr"});
         } else {
@@ -164,9 +252,22 @@ bool VideoFilters(const Request& r, Builder& b) {
     }
     if (r.ovc == "copy" && chain.empty()) return true;
     // The mpeg4 family of encoders refuses odd picture sizes.
-    if (!scaled) chain = "scale=trunc(iw/2)*2:trunc(ih/2)*2" + (chain.empty() ? "" : "," + chain);
+    const std::string even = "scale=trunc(iw/2)*2:trunc(ih/2)*2";
+    // H.264's frame follows the source's shape: there is nothing to pad.
+    const bool letterbox = r.ovc != "x264" && (r.letterbox == Letterbox::AsTextSays ? expanded : r.letterbox == Letterbox::On);
+    double shape = 0;
+    if (letterbox && frameWidth > 0 && ShownShape(r, frameWidth, frameHeight, shape)) {
+        chain = FitIntoFrame(frameWidth, frameHeight, shape);
+    } else if (letterbox && !scaled && r.lavc.count("aspect") && ShownShape(r, 0, 0, shape)) {
+        chain = PadToShape(shape) + (chain.empty() ? "" : "," + chain);
+    } else if (!scaled) {
+        chain = even + (chain.empty() ? "" : "," + chain);
+    }
     // H.264 is written with square pixels: the size it is given is the shown one.
     if (r.ovc == "x264") append("setsar=1");
+    std::string rate;
+    if (!FrameRateFilter(r, b, rate)) return false;
+    if (!rate.empty()) append(rate);
     b.Add({"-vf", chain});
 
     if (!r.sws.empty()) {
@@ -176,25 +277,6 @@ bool VideoFilters(const Request& r, Builder& b) {
         if (!ParseInteger(r.sws, v) || v < 0 || v > 10) return b.Fail("bad -sws " + r.sws);
         b.Add({"-sws_flags", scalers[v]});
     }
-    return true;
-}
-
-bool FrameRate(const Request& r, Builder& b) {
-    if (r.ofps.empty()) return true;
-    const std::vector<std::string> parts = Split(r.ofps, '/');
-    if (parts.size() == 2) {
-        long long num = 0, den = 0;
-        if (!ParsePositive(parts[0], num) || !ParsePositive(parts[1], den)) return b.Fail("bad -ofps " + r.ofps);
-        b.Add({"-r", std::to_string(num) + "/" + std::to_string(den)});
-        return true;
-    }
-    double fps = 0;
-    if (parts.size() != 1 || !ParseDecimal(r.ofps, fps) || fps <= 0 || fps > 1000)
-        return b.Fail("bad -ofps " + r.ofps);
-    if (fps == 1000) return true;  // the source's own rate
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6f", fps);
-    b.Add({"-r", text});
     return true;
 }
 

@@ -58,6 +58,15 @@ int Probe(ToolRunner& runner, HWND window, const std::string& input) {
     return values.Valid() ? ExitDone : ExitUnreadable;
 }
 
+// The converter's letter-box setting, which the text alone cannot always show.
+Letterbox LetterboxSetting() {
+    char value[4] = "";
+    const DWORD n = GetEnvironmentVariableA("TARVELENC_LETTERBOX", value, sizeof value);
+    if (n == 1 && value[0] == '1') return Letterbox::On;
+    if (n == 1 && value[0] == '0') return Letterbox::Off;
+    return Letterbox::AsTextSays;
+}
+
 int Convert(ToolRunner& runner, HWND window, const BridgeRequest& request) {
     const std::string input = FullPath(request.input), output = FullPath(request.output);
     if (SamePath(input, output)) {
@@ -69,7 +78,8 @@ int Convert(ToolRunner& runner, HWND window, const BridgeRequest& request) {
         return ExitUnreadable;
     }
     const Translation t =
-        TranslateToFfmpeg(request.options, runner.ToolPath(input), runner.ToolPath(output), runner.ProgressTarget());
+        TranslateToFfmpeg(request.options, runner.ToolPath(input), runner.ToolPath(output), runner.ProgressTarget(),
+                          LetterboxSetting());
     if (!t.ok) {
         std::fprintf(stderr, "tarvelenc: %s\n", t.error.c_str());
         return ExitBadRequest;

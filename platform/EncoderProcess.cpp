@@ -62,7 +62,7 @@ void WaitDispatching(HANDLE process) {
 
 }  // namespace
 
-EncoderRun RunEncoder(const std::string& programFolder, const std::string& argumentText) {
+EncoderRun RunEncoder(const std::string& programFolder, const std::string& argumentText, bool letterbox) {
     EncoderRun run;
     run.encoder = JoinPath(programFolder, kEncoderFileName);
     const std::string& encoder = run.encoder;
@@ -74,6 +74,8 @@ EncoderRun RunEncoder(const std::string& programFolder, const std::string& argum
     request.lpFile = encoder.c_str();
     request.lpParameters = argumentText.c_str();
     request.nShow = SW_HIDE;
+    // The encoder inherits the environment; one runs at a time.
+    SetEnvironmentVariableA("TARVELENC_LETTERBOX", letterbox ? "1" : "0");
     if (encoder.size() > kMaxPathChars || !ShellExecuteExA(&request) || !request.hProcess) return run;
     WaitDispatching(request.hProcess);
     DWORD status = 0;

@@ -14,4 +14,6 @@ void PumpOneMessage();
 // and waits for it, dispatching the thread's messages as they arrive; its
 // exit status (EncoderExitStatus, or whatever ended it), or that it could
 // not be started, with the encoder's path either way.
-EncoderRun RunEncoder(const std::string& programFolder, const std::string& argumentText);
+// `letterbox` is the letter-box setting, told to the encoder beside the
+// text, which shows it only where there is something to pad in stored pixels.
+EncoderRun RunEncoder(const std::string& programFolder, const std::string& argumentText, bool letterbox = true);

@@ -403,7 +403,7 @@ EncoderRun CConverterDlg::BuildEncoderCommand(const std::string& input, const st
     const std::string text =
         ArgumentTextForRun(ConversionSettings, CurrentSource(), input, output, mode, window, m_targets);
     m_busy = true;
-    const EncoderRun run = RunEncoder(m_programFolder, text);
+    const EncoderRun run = RunEncoder(m_programFolder, text, ConversionSettings.letterbox != 0);
     m_busy = false;
     return run;
 }

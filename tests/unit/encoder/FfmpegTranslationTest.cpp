@@ -82,27 +82,52 @@ TEST(TranslateToFfmpeg, GivesEachOptionItsMeaning) {
         {"-of mpeg -mpegopts format=xsvcd", "-f", "svcd"},
         {"-of mpeg -mpegopts format=dvd", "-f", "dvd"},
         {"-of mpeg", "-f", "vob"},
-        {"-af volume=+4db:0:lavcresample=48000", "-af", "volume=4dB"},
+        // The sound is kept in place (a late start filled with silence), and
+        // AVI, which cannot skip an encoder's priming, gets it trimmed.
+        // Stereo-only encoders get a mix made in floating point, which is
+        // not scaled down against clipping.
+        {"-af volume=+4db:0:lavcresample=48000", "-af",
+         "volume=4dB,aresample=48000:async=1:first_pts=0,aformat=sample_fmts=fltp|flt:channel_layouts=stereo,"
+         "atrim=start_sample=1105,asetpts=PTS-STARTPTS"},
+        {"-oac lavc -lavcopts acodec=ac3 -af volume=+4db:0", "-af",
+         "volume=4dB,aresample=async=1:first_pts=0,atrim=start_sample=256,asetpts=PTS-STARTPTS"},
+        {"-oac lavc -lavcopts acodec=mp2 -of mpeg -af volume=+4db:0:lavcresample=48000", "-af",
+         "volume=4dB,aresample=48000:async=1:first_pts=0,aformat=sample_fmts=fltp|flt:channel_layouts=stereo"},
+        {"-oac lavc -lavcopts acodec=mp2 -of mpeg", "-ac", "2"},
+        {"-oac lavc -lavcopts acodec=ac3 -of mpeg", "-ac", "<absent>"},
+        // An AVI's B-frames show its first picture a frame late: the sound waits too.
+        {"-ovc xvid -oac pcm -ofps 25", "-af", "aresample=async=1:first_pts=0,adelay=delays=40.0000:all=1"},
+        {"-ovc xvid -oac pcm", "-af", "aresample=async=1:first_pts=0"},
+        {"-oac pcm -af volume=+4db:0", "-af", "volume=4dB,aresample=async=1:first_pts=0"},
+        {"-ovc lavc", "-avoid_negative_ts", "disabled"},
+        {"-of mpeg", "-avoid_negative_ts", "<absent>"},
         {"-af volume=+4db:0:lavcresample=48000", "-ar", "48000"},
-        {"-af volume=-20db:0:channels=6:lavcresample=44100", "-af", "volume=-20dB"},
         {"-af volume=-20db:0:channels=6:lavcresample=44100", "-ac", "6"},
         {"-oac mp3lame -af volume=+0db:0:channels=2", "-ac", "2"},
         {"-af volume=+0db:0:lavcresample=48000 -srate 44100", "-ar", "44100"},
         {"-srate 44100", "-ar", "44100"},
-        {"-ofps 25.000000", "-r", "25.000000"},
-        {"-ofps 14.940000", "-r", "14.940000"},
-        {"-ofps 30000/1001", "-r", "30000/1001"},
-        {"-ofps 1000.000000", "-r", "<absent>"},
+        // The rate is a filter, which keeps each frame at its time.
+        {"-ofps 25.000000", "-vf", "scale=trunc(iw/2)*2:trunc(ih/2)*2,fps=25.000000"},
+        {"-ofps 14.940000", "-vf", "scale=trunc(iw/2)*2:trunc(ih/2)*2,fps=14.940000"},
+        {"-ofps 30000/1001 -vf scale=320:240", "-vf", "scale=320:240,fps=30000/1001"},
+        {"-ofps 1000.000000", "-vf", "scale=trunc(iw/2)*2:trunc(ih/2)*2"},
+        {"-ofps 25", "-r", "<absent>"},
         {"-vf scale=320:240,harddup", "-vf", "scale=320:240"},
         {"-vf scale=320:240,harddup", "-fps_mode", "cfr"},
         // -3 follows the shown aspect (dar), and the result has square pixels; -2 the stored one.
+        {"-vf scale=-3:480", "-vf", "scale=2*round(oh*dar/2):480,setsar=1"},
+        {"-vf scale=720:-3", "-vf", "scale=720:2*round(ow/dar/2),setsar=1"},
+        // Letter-boxed: the shown picture fitted into the frame's shown shape,
+        // square pixels when no aspect is flagged.
         {"-vf scale=-3:480,harddup,expand=720:480", "-vf",
-         "scale=2*round(oh*dar/2):480,setsar=1,pad=720:480:(ow-iw)/2:(oh-ih)/2"},
-        {"-vf scale=720:-3,harddup,expand=720:576", "-vf",
-         "scale=720:2*round(ow/dar/2),setsar=1,pad=720:576:(ow-iw)/2:(oh-ih)/2"},
+         "scale=w='2*round(720*min(1,dar/1.5)/2)':h='2*round(480*min(1,1.5/dar)/2)',"
+         "pad=720:480:(ow-iw)/2:(oh-ih)/2,setsar=1"},
+        {"-lavcopts aspect=16/9 -vf scale=720:-3,harddup,expand=720:576", "-vf",
+         "scale=w='2*round(720*min(1,dar/1.77778)/2)':h='2*round(576*min(1,1.77778/dar)/2)',"
+         "pad=720:576:(ow-iw)/2:(oh-ih)/2,setsar=1.42222"},
         {"-vf scale=720:-2", "-vf", "scale=720:-2"},
         {"-vf scale=-1:0", "-vf", "scale=iw:ih"},
-        {"-ofps 25", "-vf", "scale=trunc(iw/2)*2:trunc(ih/2)*2"},  // even sizes for the mpeg4 family
+        {"-ovc lavc", "-vf", "scale=trunc(iw/2)*2:trunc(ih/2)*2"},  // even sizes for the mpeg4 family
         {"-ofps 25", "-fps_mode", "<absent>"},
         {"-sws 2", "-sws_flags", "bicubic"},
         {"-sws 0", "-sws_flags", "fast_bilinear"},

@@ -115,6 +115,8 @@ BridgeRun RunBridge(const std::string& argumentText, int32_t stopAt, int32_t clo
 
 std::string ConvertText(const SettingsRecord& s, const MediaInfo& source, const std::string& input,
                         const std::string& output) {
+    // As the converter tells every bridge it starts.
+    SetEnvironmentVariableA("TARVELENC_LETTERBOX", s.letterbox ? "1" : "0");
     EncodeTargets t;
     return ArgumentTextForRun(s, source, input, output, ModeConvert, WindowNumber(), t);
 }

@@ -94,7 +94,8 @@ TEST_F(EncoderBridge, EveryFormatConverts) {
         {"avi", FormatAvi, 0, 0, "clip.avi", "avi", "mpeg4", "DX50", "640x480", "25/1", "mp3", "48000", "2"},
         {"avi-ac3", FormatAvi, 1, 0, "clip.avi", "avi", "mpeg4", "DX50", "640x480", "25/1", "ac3", "44100", "6"},
         {"avi-h264", FormatAvi, 0, 0, "clip.mp4", "avi", "mpeg4", "DX50", "640x360", "25/1", "mp3", "44100", "2"},
-        {"mpeg1", FormatMpeg1, 0, 0, "clip.avi", "mpeg", "mpeg1video", "", "640x480", "25/1", "mp2", "44100", "2"},
+        // MPEG at its original size, letter-boxed and flagged 16:9: padded to that shape.
+        {"mpeg1", FormatMpeg1, 0, 0, "clip.avi", "mpeg", "mpeg1video", "", "854x480", "25/1", "mp2", "44100", "2"},
         {"mpeg2", FormatMpeg2, 0, 0, "clip.mp4", "mpeg", "mpeg2video", "", "640x360", "25/1", "mp2", "44100", "2"},
         {"divx", FormatDivx, 0, 0, "clip.avi", "avi", "mpeg4", "DX50", "640x480", "25/1", "mp3", "48000", "2"},
         {"xvid", FormatXvid, 0, 0, "clip.avi", "avi", "mpeg4", "XVID", "640x480", "25/1", "mp3", "48000", "2"},
@@ -147,8 +148,9 @@ TEST_F(EncoderBridge, LetterBoxKeepsThePictureAspect) {
         int32_t sourceHeight;
         int32_t pictureWidth, pictureHeight;  // within 8 pixels
     } cases[] = {
-        {"bars.vob", FormatDvd, "clip.mp4", 360, 720, 405},  // 16:9 into 720x576: bars above and below
-        {"pillars.mpeg", FormatVcd, "clip.avi", 480, 320, 240},  // 4:3 into 352x240: bars left and right
+        {"full.vob", FormatDvd, "clip.mp4", 360, 720, 576},  // 16:9 into a 16:9 DVD fills its frame
+        {"pillars.vob", FormatDvd, "clip.avi", 480, 540, 576},  // 4:3 into 16:9: bars left and right
+        {"pillars.mpeg", FormatVcd, "clip.avi", 480, 264, 240},  // 4:3 into a VCD shown 16:9
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,12 +198,14 @@ TEST_F(EncoderBridge, AnamorphicClipsKeepTheirShapeInLetterBoxedOutputs) {
         int32_t format;
         int32_t pictureWidth, pictureHeight;  // within 8 pixels
     } cases[] = {
-        {"pal-wide.avi", FormatDvd, 720, 405},     {"pal-wide.avi", FormatVcd, 352, 198},
-        {"pal-wide.avi", FormatAvi, 320, 180},     {"pal-narrow.avi", FormatDvd, 720, 540},
-        {"pal-narrow.avi", FormatVcd, 352, 264},   {"pal-narrow.avi", FormatAvi, 320, 240},
-        {"ntsc-wide.avi", FormatDvd, 720, 405},    {"ntsc-wide.avi", FormatVcd, 352, 198},
-        {"ntsc-wide.avi", FormatAvi, 320, 180},    {"hdv.avi", FormatDvd, 720, 405},
-        {"hdv.avi", FormatVcd, 352, 198},          {"hdv.avi", FormatAvi, 320, 180},
+        // Disc frames are shown 4:3 whatever their stored size: 16:9 takes
+        // three quarters of their height.
+        {"pal-wide.avi", FormatDvd, 720, 432},     {"pal-wide.avi", FormatVcd, 352, 216},
+        {"pal-wide.avi", FormatAvi, 320, 180},     {"pal-narrow.avi", FormatDvd, 720, 576},
+        {"pal-narrow.avi", FormatVcd, 352, 288},   {"pal-narrow.avi", FormatAvi, 320, 240},
+        {"ntsc-wide.avi", FormatDvd, 720, 360},    {"ntsc-wide.avi", FormatVcd, 352, 180},
+        {"ntsc-wide.avi", FormatAvi, 320, 180},    {"hdv.avi", FormatDvd, 720, 432},
+        {"hdv.avi", FormatVcd, 352, 216},          {"hdv.avi", FormatAvi, 320, 180},
     };
     for (const AnamorphicClip& clip : kAnamorphicClips)
         MakeClip(Clip(clip.name), clip.video, "", {"-c:v", "mpeg4", "-q:v", "5"});

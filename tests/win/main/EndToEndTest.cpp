@@ -57,7 +57,8 @@ TEST(EndToEnd, TwoClipsToLetterboxedPalDvd) {
 }
 
 // A 16:9 clip stored as 720x576 (as DV is) into a letter-boxed 4:3 DVD:
-// the probe's shown size drives the letter-box, the bridge scales by it.
+// the probe's shown size drives the letter-box, the bridge fits it into the
+// frame as it is shown, and tells the bridge the letter-box setting.
 TEST(EndToEnd, WideDvClipIsLetterBoxedIntoFourThreeDvd) {
     ProgramDriver program;
     ASSERT_NO_FATAL_FAILURE(CopyEncoder(program));
@@ -82,7 +83,7 @@ TEST(EndToEnd, WideDvClipIsLetterBoxedIntoFourThreeDvd) {
     EXPECT_EQ(probed.video["display_aspect_ratio"], "4:3");
     const hosttools::ActivePicture picture = hosttools::MeasureActivePicture(out + "wide-dv.vob");
     EXPECT_NEAR(picture.width, 720, 8);
-    EXPECT_NEAR(picture.height, 405, 8) << "a 16:9 picture in a 720x576 frame";
+    EXPECT_NEAR(picture.height, 432, 8) << "a 16:9 picture in a frame shown 4:3";
     EXPECT_EQ(program.Close(), 0u);
 }
 

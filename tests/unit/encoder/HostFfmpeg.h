@@ -1,0 +1,69 @@
+// The host's ffmpeg and ffprobe for native tests that convert small clips
+// with the bridge's translation and read the outputs back.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FfmpegTranslation.h"
+
+namespace hostffmpeg {
+
+// Runs a program to its end; its standard output, or "" with a test failure
+// naming its errors when it did not succeed.
+std::string Run(const std::vector<std::string>& argv);
+
+// ffmpeg with the translated arguments of `options` (the argument text's
+// options), writing at most `frames` frames when positive.
+void Convert(const std::vector<std::string>& options, const std::string& input, const std::string& output,
+             tarvelenc::Letterbox letterbox, int frames = 0);
+
+// One decoded frame's brightness, and the shape its pixels are shown at.
+struct Picture {
+    int width = 0, height = 0;
+    double pixelAspect = 1;
+    std::vector<uint8_t> luma;
+};
+Picture FirstPicture(const std::string& path);
+
+// The smallest box holding every pixel brighter than `threshold`.
+struct Box {
+    int width = 0, height = 0;
+};
+Box BrightBox(const Picture& p, uint8_t threshold);
+
+// A box's shown width over its shown height.
+double ShownShape(const Picture& p, const Box& b);
+
+// make(0) ... make(count - 1), run a few at a time.
+template <typename T>
+std::vector<T> InParallel(size_t count, const std::function<T(size_t)>& make) {
+    std::vector<T> results(count);
+    std::vector<std::thread> workers;
+    const size_t lanes = std::max(2u, std::thread::hardware_concurrency());
+    for (size_t lane = 0; lane < lanes; ++lane)
+        workers.emplace_back([&, lane] {
+            for (size_t i = lane; i < count; i += lanes) results[i] = make(i);
+        });
+    for (std::thread& w : workers) w.join();
+    return results;
+}
+
+// A folder of its own under /tmp, removed with its files.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::string File(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+}  // namespace hostffmpeg
