@@ -18,6 +18,7 @@ struct Request {
     std::string af, vf, srate, ofps, endpos, ffourcc, sws;
     bool noSound = false;
     Letterbox letterbox = Letterbox::AsTextSays;
+    SourcePicture source;
 };
 
 class Builder {

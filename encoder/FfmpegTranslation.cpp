@@ -43,11 +43,12 @@ bool ReadOptions(const std::vector<std::string>& options, Request& r, Builder& b
 
 Translation TranslateToFfmpeg(const std::vector<std::string>& options, const std::string& input,
                               const std::string& output, const std::string& progressTarget,
-                              Letterbox letterbox) {
+                              const RunContext& context) {
     Translation t;
     Builder b(progressTarget);
     Request r;
-    r.letterbox = letterbox;
+    r.letterbox = context.letterbox;
+    r.source = context.source;
     // "file:" keeps a name with a colon or a leading "-" from being read as anything else.
     b.Add({"-i", "file:" + input, "-map", "0:v:0"});
     if (ReadOptions(options, r, b) && VideoCodec(r, b) && VideoFilters(r, b) &&

@@ -5,12 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "ProbeOutput.h"
+
 namespace tarvelenc {
 
 // Whether the converter's letter-box setting is on. The text's expand piece
 // only shows it where there is something to pad in stored pixels; the
 // converter says it beside the text.
 enum class Letterbox { AsTextSays, On, Off };
+
+// What the bridge knows of a run beside the argument text.
+struct RunContext {
+    Letterbox letterbox = Letterbox::AsTextSays;
+    SourcePicture source;
+};
 
 struct Translation {
     bool ok = false;
@@ -21,6 +29,6 @@ struct Translation {
 // `progressTarget` is where FFmpeg writes its -progress blocks ("pipe:1" or a file).
 Translation TranslateToFfmpeg(const std::vector<std::string>& options, const std::string& input,
                               const std::string& output, const std::string& progressTarget,
-                              Letterbox letterbox = Letterbox::AsTextSays);
+                              const RunContext& context = RunContext());
 
 }  // namespace tarvelenc

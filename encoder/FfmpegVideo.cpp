@@ -3,6 +3,7 @@
 #include "FfmpegParts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 
@@ -152,6 +153,9 @@ bool ShownShape(const Request& r, long long width, long long height, double& sha
     return ParseAspect(aspect->second, shape);
 }
 
+// Scaling that keeps the two fields of each frame apart.
+std::string Interlaced(bool fields) { return fields ? ":interl=1" : ""; }
+
 std::string Number(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", v);
@@ -162,18 +166,20 @@ std::string Number(double v) {
 // included) fitted into a width x height frame shown at `shape`, and the
 // rest black. Worked out in the shown shape, since a disc frame's pixels
 // are not square.
-std::string FitIntoFrame(long long width, long long height, double shape) {
+std::string FitIntoFrame(long long width, long long height, double shape, bool fields) {
     const std::string w = std::to_string(width), h = std::to_string(height), d = Number(shape);
-    return "scale=w='2*round(" + w + "*min(1,dar/" + d + ")/2)':h='2*round(" + h + "*min(1," + d + "/dar)/2)'," +
-           "pad=" + w + ":" + h + ":(ow-iw)/2:(oh-ih)/2,setsar=" + Number(shape * height / width);
+    // Kept fields need whole pairs of lines above the picture.
+    return "scale=w='2*round(" + w + "*min(1,dar/" + d + ")/2)':h='2*round(" + h + "*min(1," + d + "/dar)/2)'" +
+           Interlaced(fields) + ",pad=" + w + ":" + h + ":(ow-iw)/2:" + (fields ? "4*trunc((oh-ih)/8)" : "(oh-ih)/2") +
+           ",setsar=" + Number(shape * height / width);
 }
 
 // With no frame size asked for, the frame is the source's shown picture in
 // square pixels, grown on one side to the flagged shape: every MPEG stream
 // can say that, and the shape "1/1" is then a square frame.
-std::string PadToShape(double shape) {
+std::string PadToShape(double shape, bool fields) {
     const std::string d = Number(shape);
-    return "scale=w='2*round(iw*sar/2)':h='2*round(ih/2)',setsar=1,"
+    return "scale=w='2*round(iw*sar/2)':h='2*round(ih/2)'" + Interlaced(fields) + ",setsar=1,"
            "pad=w='2*round(max(iw,ih*" + d + ")/2)':h='2*round(max(ih,iw/" + d + ")/2)':(ow-iw)/2:(oh-ih)/2";
 }
 
@@ -212,9 +218,31 @@ bool FrameRateFilter(const Request& r, Builder& b, std::string& filter) {
     return true;
 }
 
+// HDR light (PQ or HLG) brought to ordinary BT.709 video: made linear with
+// 100 nits as white, the highlights above white rolled off towards the
+// content's own peak, what lies below left as it was.
+std::string ToneMap(const SourcePicture& source) {
+    const bool pq = source.light == SourcePicture::Light::Pq;
+    // HDR video is BT.2020 unless it says BT.709.
+    const std::string primaries = source.primaries == "bt709" ? "709" : "2020";
+    const double peak = pq ? (source.peakNits > 0 ? source.peakNits : 1000) : 1000;
+    // HLG's white sits at 203 of its 1000 nits.
+    const double white = pq ? 100 : 203;
+    return "zscale=tin=" + std::string(pq ? "smpte2084" : "arib-std-b67") + ":min=2020_ncl:pin=" + primaries +
+           ":rin=tv:t=linear:npl=" + Number(white) + ",format=gbrpf32le,zscale=p=709,tonemap=mobius:param=0.7:peak=" +
+           Number(std::max(1.0, peak / white)) + ":desat=0,zscale=t=709:m=709:r=tv,format=yuv420p";
+}
+
 }  // namespace
 
 bool VideoFilters(const Request& r, Builder& b) {
+    // An interlaced source keeps its fields where the output is interlaced
+    // (MPEG-2) at the source's rate, and is deinterlaced everywhere else.
+    const auto codec = r.lavc.find("vcodec");
+    const bool interlacedOutput = r.ovc == "lavc" && codec != r.lavc.end() && codec->second == "mpeg2video";
+    const double frame = FrameDuration(r), sourceRate = r.source.frameRate;
+    const bool sameRate = frame == 0 || (sourceRate > 0 && std::fabs(1 / frame - sourceRate) < sourceRate * 0.005);
+    const bool fields = r.source.interlaced && interlacedOutput && sameRate;
     std::string chain;
     bool scaled = false;
     long long frameWidth = 0, frameHeight = 0;  // a fixed frame asked for, or 0
@@ -232,7 +260,7 @@ bool VideoFilters(const Request& r, Builder& b) {
             if (shownW && shownH) return b.Fail("bad scale size: both sides follow the other");
             long long fw = 0, fh = 0;
             if (ParsePositive(w, fw) && ParsePositive(h, fh) && !expanded) frameWidth = fw, frameHeight = fh;
-            append("scale=" + w + ":" + h);
+            append("scale=" + w + ":" + h + Interlaced(fields));
             // The size was worked out for square pixels; say so, or the
             // scaler keeps a sample aspect that undoes it.
             if (shownW || shownH) append("setsar=1");
@@ -251,15 +279,22 @@ bool VideoFilters(const Request& r, Builder& b) {
         }
     }
     if (r.ovc == "copy" && chain.empty()) return true;
+    std::string before;
+    if (r.source.interlaced && !fields) before = "bwdif=mode=send_frame:parity=auto:deint=interlaced";
+    if (r.source.light != SourcePicture::Light::Ordinary) {
+        before += (before.empty() ? "" : ",") + ToneMap(r.source);
+        b.Add({"-color_primaries", "bt709", "-color_trc", "bt709", "-colorspace", "bt709"});
+    }
+    if (fields) b.Add({"-flags", "+ilme+ildct", "-top", r.source.topFieldFirst ? "1" : "0"});
     // The mpeg4 family of encoders refuses odd picture sizes.
-    const std::string even = "scale=trunc(iw/2)*2:trunc(ih/2)*2";
+    const std::string even = "scale=trunc(iw/2)*2:trunc(ih/2)*2" + Interlaced(fields);
     // H.264's frame follows the source's shape: there is nothing to pad.
     const bool letterbox = r.ovc != "x264" && (r.letterbox == Letterbox::AsTextSays ? expanded : r.letterbox == Letterbox::On);
     double shape = 0;
     if (letterbox && frameWidth > 0 && ShownShape(r, frameWidth, frameHeight, shape)) {
-        chain = FitIntoFrame(frameWidth, frameHeight, shape);
+        chain = FitIntoFrame(frameWidth, frameHeight, shape, fields);
     } else if (letterbox && !scaled && r.lavc.count("aspect") && ShownShape(r, 0, 0, shape)) {
-        chain = PadToShape(shape) + (chain.empty() ? "" : "," + chain);
+        chain = PadToShape(shape, fields) + (chain.empty() ? "" : "," + chain);
     } else if (!scaled) {
         chain = even + (chain.empty() ? "" : "," + chain);
     }
@@ -268,6 +303,7 @@ bool VideoFilters(const Request& r, Builder& b) {
     std::string rate;
     if (!FrameRateFilter(r, b, rate)) return false;
     if (!rate.empty()) append(rate);
+    if (!before.empty()) chain = before + "," + chain;
     b.Add({"-vf", chain});
 
     if (!r.sws.empty()) {

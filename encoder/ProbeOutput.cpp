@@ -89,4 +89,44 @@ ProbeValues ParseProbeOutput(const std::string& text) {
     return v;
 }
 
+std::vector<std::string> SourcePictureArguments(const std::string& input) {
+    // The first frame holds what HDR video says of its light; the stream
+    // what the container says.
+    return {"-v", "error", "-select_streams", "v:0", "-read_intervals", "%+#1", "-show_entries",
+            "stream=field_order,color_transfer,color_primaries,avg_frame_rate,r_frame_rate:"
+            "stream_side_data=max_content,max_luminance:"
+            "frame=interlaced_frame,top_field_first:frame_side_data=max_content,max_luminance",
+            "-of", "default=nw=1", "file:" + input};
+}
+
+SourcePicture ParseSourcePicture(const std::string& text) {
+    std::map<std::string, std::string> v;
+    for (std::string line : Split(text, '\n')) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t eq = line.find('=');
+        // The stream's own word comes first; a frame's only fills what it left out.
+        if (eq != std::string::npos && !v.count(line.substr(0, eq))) v[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    SourcePicture p;
+    const std::string& order = v["field_order"];
+    if (order == "tt" || order == "bt") {
+        p.interlaced = true;
+    } else if (order == "bb" || order == "tb") {
+        p.interlaced = true;
+        p.topFieldFirst = false;
+    } else if (v["interlaced_frame"] == "1") {
+        p.interlaced = true;
+        p.topFieldFirst = v["top_field_first"] != "0";
+    }
+    if (v["color_transfer"] == "smpte2084") p.light = SourcePicture::Light::Pq;
+    if (v["color_transfer"] == "arib-std-b67") p.light = SourcePicture::Light::Hlg;
+    if (v["color_primaries"] != "unknown") p.primaries = v["color_primaries"];
+    // The content's own brightest (MaxCLL) before the mastering display's.
+    p.peakNits = Rate(v["max_content"]);
+    if (p.peakNits <= 0) p.peakNits = Rate(v["max_luminance"]);
+    p.frameRate = Rate(v["avg_frame_rate"]);
+    if (p.frameRate <= 0) p.frameRate = Rate(v["r_frame_rate"]);
+    return p;
+}
+
 }  // namespace tarvelenc

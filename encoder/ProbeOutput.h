@@ -23,4 +23,19 @@ struct ProbeValues {
 
 ProbeValues ParseProbeOutput(const std::string& text);
 
+// What a conversion needs to know of the source's picture beyond the
+// argument text: its fields, its light and its rate.
+struct SourcePicture {
+    enum class Light { Ordinary, Pq, Hlg };
+    bool interlaced = false;
+    bool topFieldFirst = true;
+    Light light = Light::Ordinary;
+    std::string primaries;  // as ffprobe names them; "" when not said
+    double peakNits = 0;    // the brightest the content is said to get; 0 when not said
+    double frameRate = 0;   // 0 when not known
+};
+
+std::vector<std::string> SourcePictureArguments(const std::string& input);
+SourcePicture ParseSourcePicture(const std::string& text);
+
 }  // namespace tarvelenc

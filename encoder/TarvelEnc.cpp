@@ -77,9 +77,14 @@ int Convert(ToolRunner& runner, HWND window, const BridgeRequest& request) {
         std::fprintf(stderr, "tarvelenc: no such file %s\n", input.c_str());
         return ExitUnreadable;
     }
-    const Translation t =
-        TranslateToFfmpeg(request.options, runner.ToolPath(input), runner.ToolPath(output), runner.ProgressTarget(),
-                          LetterboxSetting());
+    RunContext context;
+    context.letterbox = LetterboxSetting();
+    std::string picture;
+    if (runner.Capture(Tool::Ffprobe, SourcePictureArguments(runner.ToolPath(input)), picture, kProbeTimeoutMs)
+            .Succeeded())
+        context.source = ParseSourcePicture(picture);
+    const Translation t = TranslateToFfmpeg(request.options, runner.ToolPath(input), runner.ToolPath(output),
+                                            runner.ProgressTarget(), context);
     if (!t.ok) {
         std::fprintf(stderr, "tarvelenc: %s\n", t.error.c_str());
         return ExitBadRequest;

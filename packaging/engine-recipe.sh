@@ -1,5 +1,5 @@
-# How the engine is built: zlib, LAME and x264 as static libraries, then
-# FFmpeg (GPL v2 or later) with them, cross-compiled with mingw-w64.
+# How the engine is built: zlib, LAME, x264 and zimg as static libraries,
+# then FFmpeg (GPL v2 or later) with them, cross-compiled with mingw-w64.
 # Sourced by packaging/build-engine, which calls build_engine with the
 # unpacked source folders; a change here builds the engine anew.
 
@@ -12,9 +12,9 @@ quietly() {
   "$@" >"$log" 2>&1 || { tail -30 "$log" >&2; echo "build-engine: error: see $log" >&2; return 1; }
 }
 
-# build_engine WORK ZLIB LAME X264 FFMPEG OUT
+# build_engine WORK ZLIB LAME X264 ZIMG FFMPEG OUT
 build_engine() {
-  local work=$1 zlib=$2 lame=$3 x264=$4 ffmpeg=$5 out=$6
+  local work=$1 zlib=$2 lame=$3 x264=$4 zimg=$5 ffmpeg=$6 out=$7
   local prefix=$work/prefix jobs
   jobs=$(nproc)
   mkdir -p "$prefix/lib" "$prefix/include" "$out/licenses"
@@ -46,6 +46,14 @@ build_engine() {
       --enable-static --disable-cli --disable-opencl --bit-depth=8 &&
     quietly "$work/x264.log" make -j"$jobs" && quietly "$work/x264.log" make install)
 
+  say "zimg"
+  # Tone-maps HDR sources to ordinary video (FFmpeg's zscale). Debian's
+  # source comes without its generated build files.
+  (cd "$zimg" && quietly "$work/zimg.log" ./autogen.sh &&
+    quietly "$work/zimg.log" env CXXFLAGS="$cflags" ./configure --host=$host --prefix="$prefix" \
+      --disable-shared --enable-static &&
+    quietly "$work/zimg.log" make -j"$jobs" && quietly "$work/zimg.log" make install)
+
   say "FFmpeg"
   # Every decoder, demuxer and parser, so that any file a user has can be
   # read; only the encoders, muxers, filters and protocols the bridge uses.
@@ -53,11 +61,11 @@ build_engine() {
   encoders=$encoders,pcm_s16le
   local muxers=avi,mpeg1system,mpeg1vcd,mpeg2vob,mpeg2svcd,mpeg2dvd,asf,mp4,null
   local filters=scale,pad,setsar,setdar,crop,format,null,fps,transpose,hflip,vflip,rotate,yadif,bwdif,setpts
-  filters=$filters,settb,volume,aresample,aformat,anull,asetpts,pan,apad,atrim,trim
+  filters=$filters,settb,volume,aresample,aformat,anull,asetpts,pan,apad,atrim,trim,adelay,zscale,tonemap
   (cd "$ffmpeg" && quietly "$work/ffmpeg.log" env PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" ./configure \
       --arch=x86_64 --target-os=mingw32 --cross-prefix="$host-" --pkg-config=pkg-config \
       --pkg-config-flags=--static --extra-cflags="-I$prefix/include" --extra-ldflags="-L$prefix/lib -static" \
-      --enable-gpl --enable-libx264 --enable-libmp3lame --enable-zlib --enable-w32threads \
+      --enable-gpl --enable-libx264 --enable-libmp3lame --enable-libzimg --enable-zlib --enable-w32threads \
       --disable-autodetect --disable-shared --enable-static --disable-debug --disable-doc --disable-ffplay \
       --disable-network --disable-devices --disable-hwaccels \
       --disable-encoders --enable-encoder="$encoders" --disable-muxers --enable-muxer="$muxers" \
@@ -70,5 +78,6 @@ build_engine() {
   cat "$ffmpeg/LICENSE.md" "$ffmpeg/CREDITS" >"$out/licenses/FFmpeg-LICENSE.txt"
   cp "$x264/COPYING" "$out/licenses/x264-COPYING.txt"
   cp "$lame/COPYING" "$out/licenses/LAME-COPYING.txt"
+  cp "$zimg/COPYING" "$out/licenses/zimg-COPYING.txt"
   sed -n '/^  Copyright (C)/,/^\*\//p' "$zlib/zlib.h" >"$out/licenses/zlib-LICENSE.txt"
 }

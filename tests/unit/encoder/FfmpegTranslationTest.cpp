@@ -236,6 +236,53 @@ TEST(TranslateToFfmpeg, Mp4) {
     }
 }
 
+// What the source's picture is decides what is done to it; an ordinary
+// progressive source gets nothing more than before.
+TEST(TranslateToFfmpeg, FollowsTheSourcesFieldsAndLight) {
+    using Light = tarvelenc::SourcePicture::Light;
+    const std::string dvd = "-ovc lavc -lavcopts vcodec=mpeg2video:aspect=4/3 -vf scale=720:576,harddup -of mpeg";
+    const struct {
+        const char* name;
+        std::string options;
+        bool interlaced;
+        double rate;
+        Light light;
+        bool deinterlaced, keptFields, toneMapped;
+    } cases[] = {
+        {"progressive", dvd + " -ofps 25", false, 25, Light::Ordinary, false, false, false},
+        {"interlaced into a DVD at its rate", dvd + " -ofps 25", true, 25, Light::Ordinary, false, true, false},
+        {"interlaced into a DVD at another rate", dvd + " -ofps 30000/1001", true, 25, Light::Ordinary, true, false, false},
+        {"interlaced into MPEG-2 at its own rate", "-ovc lavc -lavcopts vcodec=mpeg2video -of mpeg", true, 25,
+         Light::Ordinary, false, true, false},
+        {"interlaced into AVI", "-ovc lavc -ofps 25 -vf scale=640:480,harddup", true, 25, Light::Ordinary, true, false,
+         false},
+        {"interlaced into MPEG-1", "-ovc lavc -lavcopts vcodec=mpeg1video -ofps 25 -of mpeg", true, 25,
+         Light::Ordinary, true, false, false},
+        {"HDR10 into MP4", "-ovc x264 -x264encopts crf=21 -of lavf -lavfopts format=mp4", false, 25, Light::Pq, false,
+         false, true},
+        {"HLG into a DVD", dvd + " -ofps 25", false, 25, Light::Hlg, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarvelenc::RunContext context;
+        context.source.interlaced = c.interlaced;
+        context.source.frameRate = c.rate;
+        context.source.light = c.light;
+        const auto t = TranslateToFfmpeg(SplitArguments(c.options), "in", "out", "pipe:1", context);
+        ASSERT_TRUE(t.ok) << t.error;
+        const std::string chain = After(t.arguments, "-vf");
+        EXPECT_EQ(chain.find("bwdif") != std::string::npos, c.deinterlaced) << chain;
+        EXPECT_EQ(chain.find("interl=1") != std::string::npos, c.keptFields) << chain;
+        EXPECT_EQ(After(t.arguments, "-flags") == "+ilme+ildct", c.keptFields);
+        EXPECT_EQ(chain.find("tonemap") != std::string::npos, c.toneMapped) << chain;
+        EXPECT_EQ(After(t.arguments, "-color_trc"), c.toneMapped ? "bt709" : "<absent>");
+        if (!c.interlaced && c.light == Light::Ordinary) {
+            const auto plain = TranslateToFfmpeg(SplitArguments(c.options), "in", "out", "pipe:1");
+            EXPECT_EQ(t.arguments, plain.arguments);
+        }
+    }
+}
+
 TEST(TranslateToFfmpeg, TranslatesTheConvertersTexts) {
     const struct {
         int32_t format;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,7 +58,13 @@ std::string Run(const std::vector<std::string>& argv) {
 
 void Convert(const std::vector<std::string>& options, const std::string& input, const std::string& output,
              tarvelenc::Letterbox letterbox, int frames) {
-    const tarvelenc::Translation t = tarvelenc::TranslateToFfmpeg(options, input, output, "/dev/null", letterbox);
+    // As the bridge does: the source's picture probed first.
+    tarvelenc::RunContext context;
+    context.letterbox = letterbox;
+    std::vector<std::string> probe = {"ffprobe"};
+    for (const std::string& a : tarvelenc::SourcePictureArguments(input)) probe.push_back(a);
+    context.source = tarvelenc::ParseSourcePicture(Run(probe));
+    const tarvelenc::Translation t = tarvelenc::TranslateToFfmpeg(options, input, output, "/dev/null", context);
     ASSERT_TRUE(t.ok) << t.error;
     std::vector<std::string> argv = {"ffmpeg"};
     argv.insert(argv.end(), t.arguments.begin(), t.arguments.end() - 1);
@@ -102,6 +109,70 @@ Box BrightBox(const Picture& p, uint8_t threshold) {
 
 double ShownShape(const Picture& p, const Box& b) {
     return b.height > 0 ? b.width * p.pixelAspect / b.height : 0;
+}
+
+namespace {
+
+// The times at which a per-frame value first rises above `threshold` after
+// staying below it for a second; -inf and missing values count as below.
+std::vector<double> Onsets(const std::string& csv, double threshold) {
+    std::vector<double> onsets;
+    double last = -10;
+    for (size_t start = 0; start < csv.size();) {
+        size_t end = csv.find('\n', start);
+        if (end == std::string::npos) end = csv.size();
+        const std::string line = csv.substr(start, end - start);
+        start = end + 1;
+        double t = 0, value = 0;
+        if (std::sscanf(line.c_str(), "%lf,%lf", &t, &value) != 2 || !(value > threshold)) continue;
+        if (t - last > 1) onsets.push_back(t);
+        last = t;
+    }
+    return onsets;
+}
+
+}  // namespace
+
+std::vector<double> FlashLessBeep(const std::string& path) {
+    const std::string pictures =
+        Run({"ffprobe", "-v", "error", "-f", "lavfi", "-i", "movie=" + path + ",scale=32:24,signalstats", "-show_entries",
+             "frame=pts_time:frame_tags=lavfi.signalstats.YAVG", "-of", "csv=p=0"});
+    // Millisecond blocks of sound.
+    const std::string sound = Run({"ffprobe", "-v", "error", "-f", "lavfi", "-i",
+                                   "amovie=" + path +
+                                       ",aresample=48000,asetnsamples=n=48,astats=metadata=1:reset=1:"
+                                       "measure_perchannel=none:measure_overall=RMS_level",
+                                   "-show_entries", "frame=pts_time:frame_tags=lavfi.astats.Overall.RMS_level", "-of",
+                                   "csv=p=0"});
+    const std::vector<double> flashes = Onsets(pictures, 100), beeps = Onsets(sound, -30);
+    std::vector<double> offsets;
+    for (const double flash : flashes) {
+        double nearest = 1e9;
+        for (const double beep : beeps)
+            if (std::fabs(flash - beep) < std::fabs(nearest)) nearest = flash - beep;
+        offsets.push_back(nearest);
+    }
+    return offsets;
+}
+
+std::vector<double> FrameTags(const std::string& path, const std::string& source, const std::string& filter,
+                              const std::string& tag) {
+    const std::string frames = Run({"ffprobe", "-v", "error", "-f", "lavfi", "-i", source + "=" + path + "," + filter,
+                                    "-show_entries", "frame_tags=" + tag, "-of", "csv=p=0"});
+    std::vector<double> values;
+    double v = 0;
+    for (size_t start = 0; start < frames.size();) {
+        size_t end = frames.find('\n', start);
+        if (end == std::string::npos) end = frames.size();
+        if (std::sscanf(frames.c_str() + start, "%lf", &v) == 1) values.push_back(v);
+        start = end + 1;
+    }
+    return values;
+}
+
+double Loudness(const std::string& path) {
+    const std::vector<double> values = FrameTags(path, "amovie", "ebur128=metadata=1", "lavfi.r128.I");
+    return values.empty() ? NAN : values.back();
 }
 
 ScratchFolder::ScratchFolder() {

@@ -39,6 +39,19 @@ Box BrightBox(const Picture& p, uint8_t threshold);
 // A box's shown width over its shown height.
 double ShownShape(const Picture& p, const Box& b);
 
+// Where a white flash and a beep coincide in a clip: each flash's time
+// less the nearest beep's (positive: the picture later), as a player
+// decoding the file would show and sound them.
+std::vector<double> FlashLessBeep(const std::string& path);
+
+// A lavfi frame tag of every frame of the first video (`movie`) or audio
+// (`amovie`) stream, read through `filter`.
+std::vector<double> FrameTags(const std::string& path, const std::string& source, const std::string& filter,
+                              const std::string& tag);
+
+// The integrated loudness of the first audio stream, in LUFS.
+double Loudness(const std::string& path);
+
 // make(0) ... make(count - 1), run a few at a time.
 template <typename T>
 std::vector<T> InParallel(size_t count, const std::function<T(size_t)>& make) {

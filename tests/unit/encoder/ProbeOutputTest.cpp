@@ -85,3 +85,45 @@ TEST(ParseProbeOutput, ReadsTheFirstVideoStream) {
 }
 
 }  // namespace
+
+namespace {
+
+using tarvelenc::ParseSourcePicture;
+using tarvelenc::SourcePicture;
+
+TEST(ParseSourcePicture, ReadsFieldsLightAndRate) {
+    using Light = SourcePicture::Light;
+    const struct {
+        const char* text;
+        bool interlaced, topFirst;
+        Light light;
+        double peak, rate;
+    } cases[] = {
+        {"field_order=progressive\ncolor_transfer=bt709\navg_frame_rate=25/1\n", false, true, Light::Ordinary, 0, 25},
+        {"field_order=tt\navg_frame_rate=25/1\n", true, true, Light::Ordinary, 0, 25},
+        {"field_order=bb\nr_frame_rate=30000/1001\navg_frame_rate=0/0\n", true, false, Light::Ordinary, 0, 29.97},
+        {"field_order=tb\n", true, false, Light::Ordinary, 0, 0},  // top coded first, bottom shown first
+        // A container that does not say: the first frame does.
+        {"field_order=unknown\ninterlaced_frame=1\ntop_field_first=0\n", true, false, Light::Ordinary, 0, 0},
+        {"field_order=unknown\ninterlaced_frame=0\ntop_field_first=0\n", false, true, Light::Ordinary, 0, 0},
+        // HDR10: the content's own peak before the mastering display's.
+        {"color_transfer=smpte2084\nmax_luminance=10000000/10000\nmax_content=400\n", false, true, Light::Pq, 400, 0},
+        {"color_transfer=smpte2084\r\nmax_luminance=1000000/10000\r\n", false, true, Light::Pq, 100, 0},
+        {"color_transfer=smpte2084\nmax_content=0\n", false, true, Light::Pq, 0, 0},
+        {"color_transfer=arib-std-b67\n", false, true, Light::Hlg, 0, 0},
+        {"", false, true, Light::Ordinary, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const SourcePicture p = ParseSourcePicture(c.text);
+        EXPECT_EQ(p.interlaced, c.interlaced);
+        if (p.interlaced) {
+            EXPECT_EQ(p.topFieldFirst, c.topFirst);
+        }
+        EXPECT_EQ(p.light, c.light);
+        EXPECT_NEAR(p.peakNits, c.peak, 0.01);
+        EXPECT_NEAR(p.frameRate, c.rate, 0.01);
+    }
+}
+
+}  // namespace

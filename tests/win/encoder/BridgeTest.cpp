@@ -238,6 +238,49 @@ TEST_F(EncoderBridge, AnamorphicClipsKeepTheirShapeInLetterBoxedOutputs) {
     }
 }
 
+// The bridge probes each source's picture: an interlaced recording comes out
+// of an AVI whole frames, and an HDR10 clip mastered to 100 nits as bright as
+// its SDR twin (the bundled engine's zimg and tone-mapping included).
+TEST_F(EncoderBridge, InterlacedAndHdrSourcesComeOutAsOrdinaryVideo) {
+    using hosttools::HostTool;
+    using hosttools::Tools;
+    using tarvelenc::Tool;
+    const std::string interlaced = Clip("fields.mpg"), sdr = Clip("sdr.mp4"), pq = Clip("pq100.mkv");
+    HostTool(Tool::Ffmpeg, {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=s=720x576:r=50:d=2", "-vf",
+                            "tinterlace=mode=interleave_top,setfield=tff", "-c:v", "mpeg2video", "-q:v", "3", "-flags",
+                            "+ildct+ilme", "-top", "1", "-f", "vob", Tools().ToolPath(interlaced)});
+    SettingsRecord avi;
+    ASSERT_EQ(RunBridge(ConvertText(avi, Source(1024, 576), interlaced, Clip("fields.avi"))).exitCode, 0u);
+    const double progressive =
+        hosttools::LastFrameTag(Clip("fields.avi"), "idet", "lavfi.idet.multiple.progressive", "movie");
+    const double topFirst = hosttools::LastFrameTag(Clip("fields.avi"), "idet", "lavfi.idet.multiple.tff", "movie");
+    EXPECT_GT(progressive, 9 * topFirst) << progressive << " progressive, " << topFirst << " top field first";
+
+    HostTool(Tool::Ffmpeg, {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=s=640x360:r=25:d=1",
+                            "-c:v", "libx264", "-preset", "ultrafast", "-crf", "12", "-pix_fmt", "yuv420p",
+                            "-color_primaries", "bt709", "-color_trc", "bt709", "-colorspace", "bt709",
+                            Tools().ToolPath(sdr)});
+    HostTool(Tool::Ffmpeg, {"-nostdin", "-v", "error", "-y", "-i", Tools().ToolPath(sdr), "-vf",
+                            "zscale=tin=709:min=709:pin=709:rin=tv:t=linear:npl=100,format=gbrpf32le,"
+                            "zscale=p=2020:t=smpte2084:m=2020_ncl:r=tv:npl=100,format=yuv420p10le",
+                            "-c:v", "libx265", "-x265-params",
+                            "log-level=error:crf=12:colorprim=bt2020:colormatrix=bt2020nc:transfer=smpte2084:hdr10=1:"
+                            "max-cll=100,50:master-display=G(13250,34500)B(7500,3000)R(34000,16000)WP(15635,16450)"
+                            "L(1000000,50)",
+                            Tools().ToolPath(pq)});
+    SettingsRecord mp4;
+    mp4.outputFormat = FormatMp4;
+    double level[2] = {0, 0};
+    const std::string inputs[2] = {sdr, pq};
+    for (int i = 0; i < 2; ++i) {
+        const std::string output = Clip("light" + std::to_string(i) + ".mp4");
+        ASSERT_EQ(RunBridge(ConvertText(mp4, Source(640, 360), inputs[i], output)).exitCode, 0u);
+        level[i] = hosttools::LastFrameTag(output, "signalstats", "lavfi.signalstats.YAVG", "movie");
+    }
+    ASSERT_GT(level[0], 50);
+    EXPECT_NEAR(level[1] / level[0], 1.0, 0.10) << "SDR " << level[0] << ", HDR10 " << level[1];
+}
+
 TEST_F(EncoderBridge, VolumeChangesTheLoudnessByTheAskedGain) {
     const double source = RmsLevel(Clip("clip.avi"));
     ASSERT_FALSE(std::isnan(source));
