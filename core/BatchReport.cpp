@@ -42,6 +42,7 @@ std::string FailureReason(const FileResult& result) {
     case FileResult::OutputPathTooLong: return "the output path would be longer than 255 characters";
     case FileResult::NoFreeOutputName: return "no free output name in the output folder";
     case FileResult::NoOutputWritten: return "no output was written";
+    case FileResult::OutputNotNamed: return "the output could not be given its name";
     }
     return "";
 }

@@ -14,6 +14,7 @@ struct FileResult {
         OutputPathTooLong,
         NoFreeOutputName,
         NoOutputWritten,    // the encoder said done but left no file
+        OutputNotNamed,     // the whole output could not be given its name
     } kind = Converted;
     uint32_t exitCode = 0;
 

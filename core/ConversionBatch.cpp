@@ -41,12 +41,16 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
         }
         m_state.doneSeconds += m_state.jobs.Slot(i).duration;
         outcome.results.push_back(run.result);
-        if (m_ports.progress.StopRequested()) {
+        // A stop asked for after the file's last report: the file, if whole,
+        // stays, and the question comes before the next one.
+        if (m_ports.progress.StopRequested() &&
+            (m_stopConfirmed || m_ports.user.AskYesNo("Do you really want to stop?"))) {
             if (!run.written.empty()) m_ports.files.Delete(run.written);
             m_ports.progress.Close();
             outcome.end = BatchOutcome::Stopped;
             return outcome;
         }
+        m_ports.progress.ClearStopRequest();
         if (run.result.Failed()) {
             if (!run.written.empty()) m_ports.files.Delete(run.written);
             failed.push_back({input, run.result});
@@ -63,6 +67,7 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
 ConversionBatch::RowRun ConversionBatch::ConvertRow(const std::string& input, const std::string& folder,
                                                     int32_t format) {
     RowRun run;
+    m_stopConfirmed = false;
     const OutputPathResult named = MakeListOutputPath(
         folder, input, format, [this](const std::string& path) { return m_ports.files.Exists(path); }, m_inputs,
         m_outputs);
@@ -76,7 +81,10 @@ ConversionBatch::RowRun ConversionBatch::ConvertRow(const std::string& input, co
         return run;
     }
     m_outputs.Add(named.path);
-    const EncoderRun encoder = m_ports.encoder.Convert(input, named.path, *this);
+    // Written under a working name, so that a stop, a failure or a crash
+    // never leaves a file under a name that looks finished.
+    const std::string working = m_ports.files.WorkingName(named.path);
+    const EncoderRun encoder = m_ports.encoder.Convert(input, working, *this);
     if (!encoder.started) {
         run.encoderMissing = true;
         run.encoder = encoder.encoder;
@@ -84,12 +92,32 @@ ConversionBatch::RowRun ConversionBatch::ConvertRow(const std::string& input, co
     }
     run.result = ResultOfExitStatus(encoder.exitStatus);
     // The bridge refuses before writing when the output is its input.
-    if (encoder.exitStatus != ExitWouldReplaceInput) run.written = named.path;
+    if (encoder.exitStatus != ExitWouldReplaceInput) run.written = working;
     if (!run.result.Failed()) {
-        const std::optional<uint64_t> size = m_ports.files.FileSize(named.path);
-        if (!size || *size == 0) run.result.kind = FileResult::NoOutputWritten;
+        const std::optional<uint64_t> size = m_ports.files.FileSize(working);
+        if (!size || *size == 0)
+            run.result.kind = FileResult::NoOutputWritten;
+        else if (TakeName(working, named.path, input, folder, format))
+            run.written.clear();
+        else
+            run.result.kind = FileResult::OutputNotNamed;
     }
     return run;
+}
+
+bool ConversionBatch::TakeName(const std::string& working, std::string name, const std::string& input,
+                               const std::string& folder, int32_t format) {
+    for (int tries = 0; tries < 100; ++tries) {
+        if (m_ports.files.MoveNoReplace(working, name)) return true;
+        if (!m_ports.files.Exists(name)) return false;
+        const OutputPathResult next = MakeListOutputPath(
+            folder, input, format, [this](const std::string& path) { return m_ports.files.Exists(path); }, m_inputs,
+            m_outputs);
+        if (!next.ok) return false;
+        name = next.path;
+        m_outputs.Add(name);
+    }
+    return false;
 }
 
 int32_t ConversionBatch::OnPosition(double seconds) {
@@ -99,7 +127,10 @@ int32_t ConversionBatch::OnPosition(double seconds) {
         m_state.notifyCounter = 0;
     }
     if (m_ports.progress.StopRequested()) {
-        if (m_ports.user.AskYesNo("Do you really want to stop?")) return 1;
+        if (m_ports.user.AskYesNo("Do you really want to stop?")) {
+            m_stopConfirmed = true;
+            return 1;
+        }
         m_ports.progress.ClearStopRequest();
     }
     m_ports.progress.KeepResponsive();

@@ -46,14 +46,19 @@ private:
     int32_t OnPosition(double seconds) override;
     struct RowRun {
         FileResult result;
-        std::string written;  // the output this run wrote, if any
+        std::string written;  // what this run wrote and left unnamed, if anything
         bool encoderMissing = false;
         std::string encoder;
     };
     RowRun ConvertRow(const std::string& input, const std::string& folder, int32_t format);
+    // Gives a whole output its name, or the next free one when another
+    // program took that meanwhile; nothing is ever replaced.
+    bool TakeName(const std::string& working, std::string name, const std::string& input, const std::string& folder,
+                  int32_t format);
 
     BatchPorts m_ports;
     EngineState m_state;
     std::vector<std::string> m_inputs;
     PathSet m_outputs;  // every name this batch gave out
+    bool m_stopConfirmed = false;  // the user said yes to stopping during this file
 };

@@ -22,6 +22,12 @@ public:
     // it cannot be made.
     virtual bool CreateFolderPath(const std::string& folder) = 0;
     virtual bool Delete(const std::string& path) = 0;
+    // A name beside `path` to write it under until it is whole: no player
+    // takes it for a video, and no other converter writes under it.
+    virtual std::string WorkingName(const std::string& path) = 0;
+    // Renames `from` to `to` unless something already has that name; false
+    // then, or when it cannot be done.
+    virtual bool MoveNoReplace(const std::string& from, const std::string& to) = 0;
     // The names of the files (not folders) directly inside a folder.
     virtual std::vector<std::string> FileNamesIn(const std::string& folder) = 0;
 };

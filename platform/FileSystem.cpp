@@ -48,6 +48,15 @@ std::optional<uint64_t> WindowsFileSystem::FileSize(const std::string& path) {
 
 bool WindowsFileSystem::Delete(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
+std::string WindowsFileSystem::WorkingName(const std::string& path) {
+    // The process id keeps two converters on one folder apart.
+    return path + "." + std::to_string(GetCurrentProcessId()) + ".part";
+}
+
+bool WindowsFileSystem::MoveNoReplace(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(), 0) != 0;
+}
+
 std::vector<std::string> WindowsFileSystem::FileNamesIn(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;

@@ -19,6 +19,8 @@ public:
     std::optional<uint64_t> FileSize(const std::string& path) override;
     bool CreateFolderPath(const std::string& folder) override { return ::CreateFolderPath(folder); }
     bool Delete(const std::string& path) override;
+    std::string WorkingName(const std::string& path) override;
+    bool MoveNoReplace(const std::string& from, const std::string& to) override;
     std::vector<std::string> FileNamesIn(const std::string& folder) override;
 };
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ConversionSettings.h"
 #include "EncoderProtocol.h"
 #include "FakeWorld.h"
@@ -45,10 +47,15 @@ TEST(ConversionBatch, ConvertsEveryRowInOrderAndSaysHowLongItTook) {
     const BatchOutcome outcome = world.RunBatch(kOut, FormatAvi);
 
     EXPECT_EQ(outcome.end, BatchOutcome::Finished);
+    // Each written under a working name, named when whole.
     ASSERT_EQ(world.converted.size(), 3u);
-    EXPECT_EQ(world.converted[0].second, "C:\\out\\a.avi");
-    EXPECT_EQ(world.converted[1].second, "C:\\out\\b.avi");
-    EXPECT_EQ(world.converted[2].second, "C:\\out\\c.avi");
+    EXPECT_EQ(world.converted[0].second, "C:\\out\\a.avi.part");
+    EXPECT_EQ(world.converted[1].second, "C:\\out\\b.avi.part");
+    EXPECT_EQ(world.converted[2].second, "C:\\out\\c.avi.part");
+    for (const char* name : {"a", "b", "c"}) {
+        EXPECT_EQ(world.files.count(std::string("C:\\out\\") + name + ".avi"), 1u) << name;
+        EXPECT_EQ(world.files.count(std::string("C:\\out\\") + name + ".avi.part"), 0u) << name;
+    }
     EXPECT_EQ(world.opened, 1);
     EXPECT_EQ(world.firstText, "Total time:00:00:00,Elapsed time:00:00:00;Finished 0.0%");
     ASSERT_EQ(world.told.size(), 1u);
@@ -67,16 +74,21 @@ TEST(ConversionBatch, OutputNamesNeverReplaceAFile) {
         std::vector<std::string> inputs;
         std::vector<std::string> existing;
         std::vector<std::string> outputs;
+        std::string takenWhileConverting;  // by another program, just before the end
     } cases[] = {
-        {"a free name", {"C:\\v\\clip.mp4"}, {}, {"C:\\out\\clip.avi"}},
-        {"a file already there", {"C:\\v\\clip.mp4"}, {"C:\\out\\clip.avi"}, {"C:\\out\\clip_mp4.avi"}},
+        {"a free name", {"C:\\v\\clip.mp4"}, {}, {"C:\\out\\clip.avi"}, ""},
+        {"a file already there", {"C:\\v\\clip.mp4"}, {"C:\\out\\clip.avi"}, {"C:\\out\\clip_mp4.avi"}, ""},
         {"two inputs of one name",
          {"C:\\v\\clip.mp4", "C:\\w\\clip.mp4"},
          {},
-         {"C:\\out\\clip.avi", "C:\\out\\clip_mp4.avi"}},
-        {"an input in the output folder", {"C:\\out\\clip.avi"}, {}, {"C:\\out\\clip_avi.avi"}},
+         {"C:\\out\\clip.avi", "C:\\out\\clip_mp4.avi"}, ""},
+        {"an input in the output folder", {"C:\\out\\clip.avi"}, {}, {"C:\\out\\clip_avi.avi"}, ""},
         {"a later input holds the name", {"C:\\v\\clip.mp4", "C:\\out\\clip.avi"}, {},
-         {"C:\\out\\clip_mp4.avi", "C:\\out\\clip_avi.avi"}},
+         {"C:\\out\\clip_mp4.avi", "C:\\out\\clip_avi.avi"}, ""},
+        {"another program takes the name meanwhile", {"C:\\v\\clip.mp4"}, {}, {"C:\\out\\clip_mp4.avi"},
+         "C:\\out\\clip.avi"},
+        {"and the next one too", {"C:\\v\\clip.mp4"}, {"C:\\out\\clip.avi"}, {"C:\\out\\clip_mp4_2.avi"},
+         "C:\\out\\clip_mp4.avi"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,11 +96,20 @@ TEST(ConversionBatch, OutputNamesNeverReplaceAFile) {
         for (const std::string& path : c.inputs) world.AddFile(path);
         for (const std::string& path : c.existing) world.AddFile(path, 777);
         world.ListRows(c.inputs);
-        world.RunBatch(kOut, FormatAvi);
+        if (!c.takenWhileConverting.empty())
+            world.defaultScript.before[-1] = [&] { world.AddFile(c.takenWhileConverting, 777); };
+        const BatchOutcome outcome = world.RunBatch(kOut, FormatAvi);
+        for (const FileResult& r : outcome.results) EXPECT_EQ(r.kind, FileResult::Converted);
         std::vector<std::string> outputs;
-        for (const auto& run : world.converted) outputs.push_back(run.second);
-        EXPECT_EQ(outputs, c.outputs);
+        for (const auto& [path, size] : world.files)
+            if (size == 1000) outputs.push_back(path);
+        std::vector<std::string> expected = c.outputs;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(outputs, expected);
         for (const std::string& path : c.existing) EXPECT_EQ(world.files[path], 777u) << path;
+        if (!c.takenWhileConverting.empty()) {
+            EXPECT_EQ(world.files[c.takenWhileConverting], 777u);
+        }
     }
 }
 
@@ -123,6 +144,7 @@ TEST(ConversionBatch, EachFilesResultAndWhatIsLeft) {
         ASSERT_EQ(outcome.results.size(), 1u);
         EXPECT_EQ(outcome.results[0].kind, c.kind);
         EXPECT_EQ(world.files.count("C:\\out\\a.avi") == 1, c.outputStays);
+        EXPECT_EQ(world.files.count("C:\\out\\a.avi.part"), 0u) << "no working file is left";
         EXPECT_EQ(!world.deleted.empty(), c.deleted);
         EXPECT_EQ(world.files.count("C:\\v\\a.mp4"), 1u) << "the source stays";
         ASSERT_EQ(world.told.size(), 1u);
@@ -194,8 +216,9 @@ TEST(ConversionBatch, StoppingAtEachMoment) {
     } cases[] = {
         {"during, confirmed", 1, true, false, BatchOutcome::Stopped, 2, false, 1},
         {"during, declined", 1, false, false, BatchOutcome::Finished, 3, true, 1},
-        // No report is left to ask at: the finished output goes with the stop.
-        {"after its last report", -1, true, false, BatchOutcome::Stopped, 2, false, 0},
+        // The file finished whole: it stays, and the question comes before the next.
+        {"after its last report, confirmed", -1, true, false, BatchOutcome::Stopped, 2, true, 1},
+        {"after its last report, declined", -1, false, false, BatchOutcome::Finished, 3, true, 1},
         {"before the batch started", -2, true, true, BatchOutcome::Finished, 3, true, 0},
     };
     for (const auto& c : cases) {
@@ -215,6 +238,8 @@ TEST(ConversionBatch, StoppingAtEachMoment) {
         EXPECT_EQ(world.converted.size(), c.filesStarted);
         EXPECT_EQ(world.files.count("C:\\out\\a.avi"), 1u) << "the first output stays";
         EXPECT_EQ(world.files.count("C:\\out\\b.avi") == 1, c.secondOutputStays);
+        EXPECT_EQ(world.files.count("C:\\out\\b.avi.part"), 0u);
+        EXPECT_EQ(outcome.results.at(1).kind == FileResult::Converted, c.secondOutputStays);
         EXPECT_EQ(world.questions.size(), c.questions);
         if (c.questions) {
             EXPECT_EQ(world.questions[0], "Do you really want to stop?");

@@ -44,6 +44,14 @@ bool FakeWorld::Delete(const std::string& path) {
     return files.erase(path) > 0;
 }
 
+bool FakeWorld::MoveNoReplace(const std::string& from, const std::string& to) {
+    const auto source = files.find(from);
+    if (source == files.end() || files.count(to) || folders.count(to)) return false;
+    files[to] = source->second;
+    files.erase(source);
+    return true;
+}
+
 std::vector<std::string> FakeWorld::FileNamesIn(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& file : files)

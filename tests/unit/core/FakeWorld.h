@@ -102,6 +102,8 @@ public:
     std::optional<uint64_t> FileSize(const std::string& path) override;
     bool CreateFolderPath(const std::string& folder) override;
     bool Delete(const std::string& path) override;
+    std::string WorkingName(const std::string& path) override { return path + ".part"; }
+    bool MoveNoReplace(const std::string& from, const std::string& to) override;
     std::vector<std::string> FileNamesIn(const std::string& folder) override;
     // EncoderPort
     EncoderRun Probe(const std::string& input, const std::string& output) override;
