@@ -4,10 +4,13 @@
 
 #include "EncoderProtocol.h"
 #include "EncoderReport.h"
+#include "PathText.h"
 
 FileResult ResultOfExitStatus(uint32_t exitCode) {
     FileResult result;
-    if (exitCode != ExitDone) {
+    if (exitCode == ExitPartial) {
+        result.kind = FileResult::Partial;
+    } else if (exitCode != ExitDone) {
         result.kind = FileResult::EncoderFailed;
         result.exitCode = exitCode;
     }
@@ -34,6 +37,12 @@ std::string EncoderReason(uint32_t exitCode) {
 
 }  // namespace
 
+std::string EngineMissingText(const std::string& encoderPath) {
+    std::string folder = FolderOf(encoderPath);
+    if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    return "The conversion engine is missing or cannot start: ffmpeg.exe and ffprobe.exe must be in " + folder + ".";
+}
+
 std::string FailureReason(const FileResult& result) {
     switch (result.kind) {
     case FileResult::Converted: return "";
@@ -43,6 +52,13 @@ std::string FailureReason(const FileResult& result) {
     case FileResult::NoFreeOutputName: return "no free output name in the output folder";
     case FileResult::NoOutputWritten: return "no output was written";
     case FileResult::OutputNotNamed: return "the output could not be given its name";
+    case FileResult::Partial: {
+        std::string text = "only ";
+        text += FormatHms(result.readSeconds);
+        text += " of ";
+        text += FormatHms(result.sourceSeconds);
+        return text + " could be read; the part made is kept";
+    }
     }
     return "";
 }

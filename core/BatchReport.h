@@ -15,11 +15,16 @@ struct FileResult {
         NoFreeOutputName,
         NoOutputWritten,    // the encoder said done but left no file
         OutputNotNamed,     // the whole output could not be given its name
+        Partial,            // only part of the source could be read; what was made is kept
     } kind = Converted;
     uint32_t exitCode = 0;
+    uint32_t readSeconds = 0, sourceSeconds = 0;  // of a partial one
 
     bool Failed() const { return kind != Converted; }
 };
+
+// What is said when the encoder's FFmpeg is missing beside `encoderPath`.
+std::string EngineMissingText(const std::string& encoderPath);
 
 // Converted for exit status 0, EncoderFailed with the status otherwise.
 FileResult ResultOfExitStatus(uint32_t exitCode);

@@ -2,6 +2,19 @@
 
 #include "EncoderReport.h"
 #include "OutputName.h"
+#include "PathText.h"
+
+namespace {
+
+// C:\v\clip.mov as if it were C:\v\clip_partial.mov, for naming a part kept.
+std::string PartialName(const std::string& input) {
+    const std::string name = FileNamePart(input);
+    const size_t dot = name.rfind('.');
+    const size_t at = input.size() - name.size() + (dot == std::string::npos || dot == 0 ? name.size() : dot);
+    return input.substr(0, at) + "_partial" + input.substr(at);
+}
+
+}  // namespace
 
 const char* const kBatchStartText = "Total time:00:00:00,Elapsed time:00:00:00;Finished 0.0%";
 
@@ -19,6 +32,13 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
         return outcome;
     }
 
+    // What killed converters left half-written here goes; what a running
+    // one writes stays.
+    for (const std::string& name : m_ports.files.FileNamesIn(outputFolder)) {
+        const std::string path = JoinPath(outputFolder, name);
+        if (m_ports.files.LeftByEndedRun(path)) m_ports.files.Delete(path);
+    }
+
     m_state.batchStartTick = m_ports.clock.NowMs();
     m_ports.progress.ClearStopRequest();
     m_ports.progress.Open(kBatchStartText);
@@ -31,7 +51,7 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
     for (int32_t i = 0; i < rows; ++i) {
         m_state.currentFileIndex = i;
         const std::string input = i < static_cast<int32_t>(m_inputs.size()) ? m_inputs[i] : std::string();
-        const RowRun run = ConvertRow(input, outputFolder, format);
+        RowRun run = ConvertRow(input, outputFolder, format);
         if (run.encoderMissing) {
             // Every further file would fail the same way.
             m_ports.user.Tell("Cannot start the encoder %s.", run.encoder, UserPort::Error);
@@ -39,7 +59,25 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
             outcome.end = BatchOutcome::EncoderMissing;
             return outcome;
         }
+        if (run.batchEnder != 0) {
+            // Every further file would fail alike: said once, naming the cause.
+            if (run.batchEnder == ExitEngineMissing) {
+                m_ports.user.Tell(EngineMissingText(run.encoder), UserPort::Error);
+                outcome.end = BatchOutcome::EngineMissing;
+            } else {
+                m_ports.user.Tell("The output folder %s cannot be written to: it was removed, is read-only or is "
+                                  "full. The conversion stopped.", outputFolder, UserPort::Error);
+                outcome.end = BatchOutcome::FolderUnwritable;
+            }
+            if (!run.written.empty()) m_ports.files.Delete(run.written);
+            m_ports.progress.Close();
+            return outcome;
+        }
         m_state.doneSeconds += m_state.jobs.Slot(i).duration;
+        if (run.result.kind == FileResult::Partial) {
+            run.result.readSeconds = static_cast<uint32_t>(m_lastPosition);
+            run.result.sourceSeconds = static_cast<uint32_t>(m_state.jobs.Slot(i).duration + 0.5);
+        }
         outcome.results.push_back(run.result);
         // A stop asked for after the file's last report: the file, if whole,
         // stays, and the question comes before the next one.
@@ -68,6 +106,7 @@ ConversionBatch::RowRun ConversionBatch::ConvertRow(const std::string& input, co
                                                     int32_t format) {
     RowRun run;
     m_stopConfirmed = false;
+    m_lastPosition = 0;
     const OutputPathResult named = MakeListOutputPath(
         folder, input, format, [this](const std::string& path) { return m_ports.files.Exists(path); }, m_inputs,
         m_outputs);
@@ -90,17 +129,36 @@ ConversionBatch::RowRun ConversionBatch::ConvertRow(const std::string& input, co
         run.encoder = encoder.encoder;
         return run;
     }
+    run.encoder = encoder.encoder;
+    if (encoder.exitStatus == ExitEngineMissing || encoder.exitStatus == ExitCannotWrite) {
+        run.batchEnder = encoder.exitStatus;
+        run.written = working;
+        return run;
+    }
     run.result = ResultOfExitStatus(encoder.exitStatus);
     // The bridge refuses before writing when the output is its input.
     if (encoder.exitStatus != ExitWouldReplaceInput) run.written = working;
-    if (!run.result.Failed()) {
+    const bool partial = run.result.kind == FileResult::Partial;
+    if (!run.result.Failed() || partial) {
         const std::optional<uint64_t> size = m_ports.files.FileSize(working);
-        if (!size || *size == 0)
+        if (!size || *size == 0) {
             run.result.kind = FileResult::NoOutputWritten;
-        else if (TakeName(working, named.path, input, folder, format))
-            run.written.clear();
-        else
-            run.result.kind = FileResult::OutputNotNamed;
+        } else {
+            // A part kept is named as such: clip_partial.avi.
+            const std::string named_input = partial ? PartialName(input) : input;
+            std::string name = named.path;
+            if (partial) {
+                const OutputPathResult part = MakeListOutputPath(
+                    folder, named_input, format, [this](const std::string& path) { return m_ports.files.Exists(path); },
+                    m_inputs, m_outputs);
+                name = part.ok ? part.path : std::string();
+                if (part.ok) m_outputs.Add(name);
+            }
+            if (!name.empty() && TakeName(working, name, named_input, folder, format))
+                run.written.clear();
+            else if (!partial)
+                run.result.kind = FileResult::OutputNotNamed;
+        }
     }
     return run;
 }
@@ -134,6 +192,7 @@ int32_t ConversionBatch::OnPosition(double seconds) {
         m_ports.progress.ClearStopRequest();
     }
     m_ports.progress.KeepResponsive();
+    m_lastPosition = seconds;
     const auto view = ProgressForReport(seconds, m_state.lastProgressValue, m_state.doneSeconds,
                                         m_state.jobs.TotalSeconds, m_ports.clock.NowMs() - m_state.batchStartTick);
     if (!view) return 0;

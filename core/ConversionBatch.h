@@ -24,6 +24,8 @@ struct BatchOutcome {
         NothingToConvert,  // the list is empty
         FolderNotMade,
         EncoderMissing,    // the encoder could not be started
+        EngineMissing,     // the encoder's FFmpeg is missing or cannot start
+        FolderUnwritable,  // the output folder went away, is read-only or full
         Stopped,           // the user stopped it
         Finished,
     } end = NothingToConvert;
@@ -48,6 +50,7 @@ private:
         FileResult result;
         std::string written;  // what this run wrote and left unnamed, if anything
         bool encoderMissing = false;
+        uint32_t batchEnder = 0;  // an exit status that fails every further file alike, or 0
         std::string encoder;
     };
     RowRun ConvertRow(const std::string& input, const std::string& folder, int32_t format);
@@ -61,4 +64,5 @@ private:
     std::vector<std::string> m_inputs;
     PathSet m_outputs;  // every name this batch gave out
     bool m_stopConfirmed = false;  // the user said yes to stopping during this file
+    double m_lastPosition = 0;     // of the current file, as last reported
 };

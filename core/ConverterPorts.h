@@ -28,6 +28,9 @@ public:
     // Renames `from` to `to` unless something already has that name; false
     // then, or when it cannot be done.
     virtual bool MoveNoReplace(const std::string& from, const std::string& to) = 0;
+    // Whether `path` is a working file left by a converter that no longer
+    // runs (killed, crashed, its computer switched off).
+    virtual bool LeftByEndedRun(const std::string& path) = 0;
     // The names of the files (not folders) directly inside a folder.
     virtual std::vector<std::string> FileNamesIn(const std::string& folder) = 0;
 };

@@ -32,4 +32,7 @@ enum EncoderExitStatus : int32_t {
     ExitBadRequest = 2,        // the argument text could not be understood
     ExitWouldReplaceInput = 3,
     ExitStopped = 4,           // the converter asked to stop
+    ExitEngineMissing = 5,     // FFmpeg (ffmpeg or ffprobe) is missing or cannot start
+    ExitCannotWrite = 6,       // the output cannot be written: folder gone, read-only, full, name refused
+    ExitPartial = 7,           // the output is whole but shorter than the source: part could not be read
 };

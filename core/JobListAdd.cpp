@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "BatchReport.h"
+#include "EncoderProtocol.h"
 #include "OutputName.h"
 #include "PathText.h"
 #include "VideoFiles.h"
@@ -24,6 +26,7 @@ AddOutcome AddFiles(const AddPorts& ports, const EngineState& state, const std::
             outcome.refused.push_back(path);
             continue;
         }
+        if (outcome.engineMissing) break;
         const OutputPathResult output = MakeListOutputPath(
             outputFolder, path, format, [&ports](const std::string& p) { return ports.files.Exists(p); }, listed);
         state.probeFailed = 0;
@@ -32,6 +35,11 @@ AddOutcome AddFiles(const AddPorts& ports, const EngineState& state, const std::
             ports.user.Tell("Cannot start the encoder %s.", run.encoder, UserPort::Error);
             encoderMissing = true;
             state.probeFailed = 1;
+        } else if (run.exitStatus == ExitEngineMissing) {
+            // Not the files' fault: said once, and nothing more is tried.
+            ports.user.Tell(EngineMissingText(run.encoder), UserPort::Error);
+            outcome.engineMissing = true;
+            continue;
         }
         if (state.probeFailed) {
             outcome.refused.push_back(path);

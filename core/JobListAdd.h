@@ -20,6 +20,7 @@ struct AddOutcome {
     std::vector<std::string> refused;   // the encoder could not read them, or could not start
     std::vector<std::string> tooLong;   // the path passes the limit
     int overLimit = 0;                  // left out because the list was full
+    bool engineMissing = false;         // the encoder's FFmpeg is missing: nothing more was tried
 };
 
 // `outputFolder` and `format` name the output the probe's text carries.

@@ -95,7 +95,7 @@ std::vector<std::string> SourcePictureArguments(const std::string& input) {
     return {"-v", "error", "-select_streams", "v:0", "-read_intervals", "%+#1", "-show_entries",
             "stream=field_order,color_transfer,color_primaries,avg_frame_rate,r_frame_rate:"
             "stream_side_data=max_content,max_luminance:"
-            "frame=interlaced_frame,top_field_first:frame_side_data=max_content,max_luminance",
+            "frame=interlaced_frame,top_field_first:frame_side_data=max_content,max_luminance:format=duration",
             "-of", "default=nw=1", "file:" + input};
 }
 
@@ -124,6 +124,7 @@ SourcePicture ParseSourcePicture(const std::string& text) {
     // The content's own brightest (MaxCLL) before the mastering display's.
     p.peakNits = Rate(v["max_content"]);
     if (p.peakNits <= 0) p.peakNits = Rate(v["max_luminance"]);
+    if (!ParseDecimal(v["duration"], p.duration) || p.duration < 0) p.duration = 0;
     p.frameRate = Rate(v["avg_frame_rate"]);
     if (p.frameRate <= 0) p.frameRate = Rate(v["r_frame_rate"]);
     return p;

@@ -20,6 +20,8 @@ public:
     // stop while FFmpeg makes no progress.
     bool TakeReport(uint32_t nowMs, int32_t& seconds);
     bool Ended() const { return m_ended; }
+    // The last position read, in whole seconds; -1 before any.
+    int64_t Seconds() const { return m_seconds; }
 
     static constexpr uint32_t kRepeatMs = 1000;
 

@@ -4,6 +4,7 @@
 // Its exit status is one of EncoderExitStatus.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -48,6 +49,11 @@ int Probe(ToolRunner& runner, HWND window, const std::string& input) {
         std::string output;
         const RunResult run = runner.Capture(Tool::Ffprobe, ProbeArguments(runner.ToolPath(input)), output,
                                              kProbeTimeoutMs);
+        if (run.outcome == RunResult::NotStarted) {
+            std::fprintf(stderr, "tarvelenc: ffprobe cannot be started\n");
+            ReportProbe(window, ProbeValues());
+            return ExitEngineMissing;
+        }
         if (run.Succeeded()) values = ParseProbeOutput(output);
     }
     if (!values.Valid()) {
@@ -56,6 +62,20 @@ int Probe(ToolRunner& runner, HWND window, const std::string& input) {
     }
     ReportProbe(window, values);
     return values.Valid() ? ExitDone : ExitUnreadable;
+}
+
+// Whether a file can be made in the output's folder right now: false when
+// the folder is gone, read-only or full, or the name is refused.
+bool CanWrite(const std::string& output) {
+    const HANDLE file = CreateFileA(output.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_EXISTS;
+    CloseHandle(file);
+    const size_t slash = output.find_last_of("\\/");
+    ULARGE_INTEGER free{};
+    // A folder with less than a megabyte left cannot take a video.
+    return slash == std::string::npos || !GetDiskFreeSpaceExA(output.substr(0, slash + 1).c_str(), &free, nullptr, nullptr) ||
+           free.QuadPart >= (1u << 20);
 }
 
 // The converter's letter-box setting, which the text alone cannot always show.
@@ -77,12 +97,20 @@ int Convert(ToolRunner& runner, HWND window, const BridgeRequest& request) {
         std::fprintf(stderr, "tarvelenc: no such file %s\n", input.c_str());
         return ExitUnreadable;
     }
+    if (!CanWrite(output)) {
+        std::fprintf(stderr, "tarvelenc: cannot write %s\n", output.c_str());
+        return ExitCannotWrite;
+    }
     RunContext context;
     context.letterbox = LetterboxSetting();
     std::string picture;
-    if (runner.Capture(Tool::Ffprobe, SourcePictureArguments(runner.ToolPath(input)), picture, kProbeTimeoutMs)
-            .Succeeded())
-        context.source = ParseSourcePicture(picture);
+    const RunResult probe =
+        runner.Capture(Tool::Ffprobe, SourcePictureArguments(runner.ToolPath(input)), picture, kProbeTimeoutMs);
+    if (probe.outcome == RunResult::NotStarted) {
+        std::fprintf(stderr, "tarvelenc: ffprobe cannot be started\n");
+        return ExitEngineMissing;
+    }
+    if (probe.Succeeded()) context.source = ParseSourcePicture(picture);
     const Translation t = TranslateToFfmpeg(request.options, runner.ToolPath(input), runner.ToolPath(output),
                                             runner.ProgressTarget(), context);
     if (!t.ok) {
@@ -95,16 +123,28 @@ int Convert(ToolRunner& runner, HWND window, const BridgeRequest& request) {
     const RunResult run = runner.Convert(t.arguments, [&](const char* data, size_t size) {
         // A window that is gone leaves nobody to convert for; handle 0 asks
         // for no reports at all (a run by hand or a benchmark).
+        progress.Feed(data, size);
         if (!window) return true;
         if (!IsWindow(window)) return false;
-        progress.Feed(data, size);
         int32_t seconds = 0;
         return !progress.TakeReport(GetTickCount(), seconds) || Report(window, NotifyProgress, seconds) != 1;
     });
     if (run.outcome == RunResult::Stopped) return ExitStopped;
+    if (run.outcome == RunResult::NotStarted) {
+        std::fprintf(stderr, "tarvelenc: ffmpeg cannot be started\n");
+        return ExitEngineMissing;
+    }
     if (!run.Succeeded()) {
         std::fprintf(stderr, "tarvelenc: ffmpeg failed (%d)\n", run.exitCode);
-        return ExitUnreadable;
+        // The folder, not the source, when the folder is what failed.
+        return CanWrite(output + ".check") ? ExitUnreadable : ExitCannotWrite;
+    }
+    // Whole but short: a source that could be read only in part.
+    const double length = context.source.duration, made = static_cast<double>(progress.Seconds());
+    if (length > 0 && made + 1 < length - std::max(3.0, length / 10)) {
+        std::fprintf(stderr, "tarvelenc: only %.0f of %.0f s could be read\n", made, length);
+        if (window && IsWindow(window)) Report(window, NotifyProgress, static_cast<int32_t>(std::max(0.0, made)));
+        return ExitPartial;
     }
     return ExitDone;
 }

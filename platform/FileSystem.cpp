@@ -53,6 +53,27 @@ std::string WindowsFileSystem::WorkingName(const std::string& path) {
     return path + "." + std::to_string(GetCurrentProcessId()) + ".part";
 }
 
+bool WindowsFileSystem::LeftByEndedRun(const std::string& path) {
+    // name.ext.<process id>.part, as WorkingName makes it.
+    const std::string suffix = ".part";
+    if (path.size() <= suffix.size() || path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    const size_t end = path.size() - suffix.size(), dot = path.rfind('.', end - 1);
+    if (dot == std::string::npos || dot + 1 == end || end - dot > 11) return false;
+    DWORD id = 0;
+    for (size_t i = dot + 1; i < end; ++i) {
+        if (path[i] < '0' || path[i] > '9') return false;
+        id = id * 10 + static_cast<DWORD>(path[i] - '0');
+    }
+    if (id == GetCurrentProcessId()) return false;
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!process) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+    DWORD code = 0;
+    const bool ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+    CloseHandle(process);
+    return ended;
+}
+
 bool WindowsFileSystem::MoveNoReplace(const std::string& from, const std::string& to) {
     return MoveFileExA(from.c_str(), to.c_str(), 0) != 0;
 }

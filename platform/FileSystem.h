@@ -21,6 +21,7 @@ public:
     bool Delete(const std::string& path) override;
     std::string WorkingName(const std::string& path) override;
     bool MoveNoReplace(const std::string& from, const std::string& to) override;
+    bool LeftByEndedRun(const std::string& path) override;
     std::vector<std::string> FileNamesIn(const std::string& folder) override;
 };
 

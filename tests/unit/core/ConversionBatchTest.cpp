@@ -268,3 +268,80 @@ TEST(ConversionBatch, ProgressCountsTheWholeBatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Causes that would fail every further file alike end the batch at once,
+// said once and naming what to mend; nothing half-made is left.
+TEST(ConversionBatch, AMissingEngineOrAnUnwritableFolderEndsTheBatchOnce) {
+    const struct {
+        const char* name;
+        uint32_t status;
+        BatchOutcome::End end;
+        const char* told;
+    } cases[] = {
+        {"engine missing", ExitEngineMissing, BatchOutcome::EngineMissing,
+         "The conversion engine is missing or cannot start: ffmpeg.exe and ffprobe.exe must be in C:\\Program."},
+        {"folder unwritable", ExitCannotWrite, BatchOutcome::FolderUnwritable,
+         "The output folder C:\\out cannot be written to: it was removed, is read-only or is full. The conversion "
+         "stopped."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWorld world;
+        for (const char* path : {"C:\\v\\a.mp4", "C:\\v\\b.mp4", "C:\\v\\c.mp4"}) world.AddFile(path);
+        world.ListRows({"C:\\v\\a.mp4", "C:\\v\\b.mp4", "C:\\v\\c.mp4"});
+        EncoderScript failing;
+        failing.exitStatus = c.status;
+        world.scripts["C:\\v\\b.mp4"] = failing;
+        const BatchOutcome outcome = world.RunBatch(kOut, FormatAvi);
+        EXPECT_EQ(outcome.end, c.end);
+        EXPECT_EQ(world.converted.size(), 2u) << "the third file is not tried";
+        EXPECT_EQ(world.ToldTexts(), std::vector<std::string>{c.told});
+        EXPECT_EQ(world.told.at(0).kind, UserPort::Error);
+        EXPECT_EQ(world.files.count("C:\\out\\a.avi"), 1u) << "the first output stays";
+        EXPECT_EQ(world.files.count("C:\\out\\b.avi") + world.files.count("C:\\out\\b.avi.part"), 0u);
+        EXPECT_EQ(world.closed, 1);
+    }
+}
+
+// A source read only in part: counted as failed, told with how much could
+// be read, and the part kept under a name that says so.
+TEST(ConversionBatch, APartlyReadSourceIsToldAndItsPartKept) {
+    FakeWorld world;
+    world.AddFile("C:\\v\\a.mp4");
+    world.AddFile("C:\\out\\a_partial.avi", 777);  // taken already: the rule goes on
+    world.ListRows({"C:\\v\\a.mp4"}, 20.0);
+    world.defaultScript.exitStatus = ExitPartial;
+    world.defaultScript.positions = {3, 8};
+    const BatchOutcome outcome = world.RunBatch(kOut, FormatAvi);
+    ASSERT_EQ(outcome.results.size(), 1u);
+    EXPECT_EQ(outcome.results[0].kind, FileResult::Partial);
+    EXPECT_EQ(world.files.count("C:\\out\\a_partial_mp4.avi"), 1u);
+    EXPECT_EQ(world.files["C:\\out\\a_partial.avi"], 777u);
+    EXPECT_EQ(world.files.count("C:\\out\\a.avi") + world.files.count("C:\\out\\a.avi.part"), 0u);
+    EXPECT_EQ(world.ToldTexts(), std::vector<std::string>{
+                                     "Converted 0 of 1 files. Total Time:00:00:00\n\nC:\\v\\a.mp4: only 00:00:08 of "
+                                     "00:00:20 could be read; the part made is kept"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConversionBatch, WorkingFilesOfEndedConvertersAreClearedAndLiveOnesKept) {
+    FakeWorld world;
+    world.AddFile("C:\\v\\a.mp4");
+    world.AddFile("C:\\out\\killed.avi.part", 400);
+    world.AddFile("C:\\out\\running.avi.part", 400);
+    world.AddFile("C:\\out\\holiday.avi", 777);
+    world.liveWorkingFiles.insert("C:\\out\\running.avi.part");
+    world.ListRows({"C:\\v\\a.mp4"});
+    world.RunBatch(kOut, FormatAvi);
+    EXPECT_EQ(world.files.count("C:\\out\\killed.avi.part"), 0u);
+    EXPECT_EQ(world.files.count("C:\\out\\running.avi.part"), 1u);
+    EXPECT_EQ(world.files["C:\\out\\holiday.avi"], 777u);
+    EXPECT_EQ(world.files.count("C:\\out\\a.avi"), 1u);
+}
+
+}  // namespace

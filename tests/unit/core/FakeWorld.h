@@ -104,6 +104,11 @@ public:
     bool Delete(const std::string& path) override;
     std::string WorkingName(const std::string& path) override { return path + ".part"; }
     bool MoveNoReplace(const std::string& from, const std::string& to) override;
+    // Working files of converters that still run; any other ".part" was left by one that ended.
+    std::set<std::string> liveWorkingFiles;
+    bool LeftByEndedRun(const std::string& path) override {
+        return path.size() > 5 && path.compare(path.size() - 5, 5, ".part") == 0 && !liveWorkingFiles.count(path);
+    }
     std::vector<std::string> FileNamesIn(const std::string& folder) override;
     // EncoderPort
     EncoderRun Probe(const std::string& input, const std::string& output) override;

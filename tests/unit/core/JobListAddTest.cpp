@@ -110,3 +110,23 @@ TEST(JobListAdd, ADroppedFolderGivesItsVideoFilesInNameOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bridge started but its FFmpeg did not: the engine is named once, and
+// no file is blamed.
+TEST(JobListAdd, AMissingEngineIsToldOnceAndBlamesNoFile) {
+    FakeWorld world;
+    world.defaultScript.exitStatus = ExitEngineMissing;
+    world.defaultScript.duration = 0;  // the bridge refuses the probe's values
+    const AddOutcome outcome = Add(world, {"C:\\v\\a.avi", "C:\\v\\b.avi"});
+    EXPECT_TRUE(outcome.added.empty());
+    EXPECT_TRUE(outcome.refused.empty());
+    EXPECT_TRUE(outcome.engineMissing);
+    EXPECT_EQ(world.probed.size(), 1u) << "not tried again";
+    EXPECT_EQ(world.ToldTexts(), std::vector<std::string>{"The conversion engine is missing or cannot start: "
+                                                          "ffmpeg.exe and ffprobe.exe must be in C:\\Program."});
+    EXPECT_EQ(world.told[0].kind, UserPort::Error);
+}
+
+}  // namespace

@@ -498,4 +498,31 @@ TEST_F(EncoderBridge, BadRequestsLoseNothing) {
     EXPECT_EQ(testsupport::ReadWholeFile(input), original);
 }
 
+// The bridge tells the folder from the source: an output that cannot be
+// written is not blamed on the file, and a source that can be read only in
+// part says so rather than passing for converted.
+TEST_F(EncoderBridge, TellsAFolderThatCannotBeWrittenAndASourceReadInPart) {
+    const BridgeRun gone = RunBridge(ConvertText(SettingsRecord(), Source(640, 480), Clip("clip.avi"),
+                                                 Clip("no such folder\\out.avi")));
+    EXPECT_EQ(gone.exitCode, static_cast<DWORD>(ExitCannotWrite));
+
+    // Ten seconds said in the header, noise behind it: little can be read.
+    const std::string whole = Clip("ten.avi"), noise = Clip("noise.avi");
+    MakeClip(whole, "testsrc=size=320x240:rate=25:duration=10", "sine=sample_rate=44100:duration=10",
+             {"-c:v", "mpeg4", "-q:v", "5", "-c:a", "pcm_s16le"});
+    std::string content = testsupport::ReadWholeFile(whole);
+    uint32_t seed = 1;
+    for (size_t i = 20000; i < content.size(); ++i) content[i] = static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
+    ASSERT_TRUE(testsupport::WriteWholeFile(noise, content));
+    const std::string output = Clip("noise-out.avi");
+    const BridgeRun partial = RunBridge(ConvertText(SettingsRecord(), Source(320, 240), noise, output));
+    EXPECT_EQ(partial.exitCode, static_cast<DWORD>(ExitPartial));
+    ASSERT_FALSE(partial.reports.empty());
+    EXPECT_LE(partial.reports.back().value, 5) << "the last report says how far it read";
+    EXPECT_EQ(GetFileAttributesA(output.c_str()) != INVALID_FILE_ATTRIBUTES, true) << "the part made is kept";
+
+    const BridgeRun full = RunBridge(ConvertText(SettingsRecord(), Source(320, 240), whole, Clip("ten-out.avi")));
+    EXPECT_EQ(full.exitCode, 0u);
+}
+
 }  // namespace
