@@ -63,7 +63,14 @@ std::string FailureReason(const FileResult& result) {
     return "";
 }
 
-std::string BatchResultText(int fileCount, const std::vector<FailedFile>& failed, uint32_t elapsedSeconds) {
+std::string FailedFilesText(const std::vector<FailedFile>& failed) {
+    std::string text;
+    for (const FailedFile& f : failed) text += f.path + ": " + FailureReason(f.result) + "\r\n";
+    return text;
+}
+
+std::string BatchResultText(int fileCount, const std::vector<FailedFile>& failed, uint32_t elapsedSeconds,
+                            const std::string& fullList) {
     const std::string time = FormatHms(elapsedSeconds);
     if (failed.empty()) return "Mission accomplished! Total Time:" + time;
     char head[128];
@@ -76,6 +83,7 @@ std::string BatchResultText(int fileCount, const std::vector<FailedFile>& failed
         char more[64];
         std::snprintf(more, sizeof more, "\n... and %d more.", static_cast<int>(failed.size() - kMaxNamedFailures));
         text += more;
+        if (!fullList.empty()) text += " Every failed file is listed in " + fullList + ".";
     }
     return text;
 }

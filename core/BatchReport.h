@@ -38,9 +38,15 @@ struct FailedFile {
 };
 
 // At most this many failed files are named in the final message.
-constexpr size_t kMaxNamedFailures = 15;
+constexpr size_t kMaxNamedFailures = 20;
 
 // "Mission accomplished! Total Time:%s" when nothing failed; otherwise
 // "Converted N of M files. Total Time:%s", a blank line and a line per
 // failed file ("path: reason").
-std::string BatchResultText(int fileCount, const std::vector<FailedFile>& failed, uint32_t elapsedSeconds);
+// `fullList` names the file that lists every failed file, when the message
+// cannot; "" when there is none.
+std::string BatchResultText(int fileCount, const std::vector<FailedFile>& failed, uint32_t elapsedSeconds,
+                            const std::string& fullList = std::string());
+
+// Every failed file with its reason, a line each.
+std::string FailedFilesText(const std::vector<FailedFile>& failed);

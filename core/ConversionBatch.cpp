@@ -96,7 +96,17 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
     }
 
     const uint32_t elapsed = (m_ports.clock.NowMs() - m_state.batchStartTick) / 1000;
-    m_ports.user.Tell(BatchResultText(rows, failed, elapsed), failed.empty() ? UserPort::Information : UserPort::Warning);
+    std::string fullList;
+    if (failed.size() > kMaxNamedFailures) {
+        // More than a message can hold: the whole list goes beside the outputs.
+        for (int n = 1; n < 100 && fullList.empty(); ++n) {
+            const std::string path =
+                JoinPath(outputFolder, n == 1 ? "failed files.txt" : "failed files_" + std::to_string(n) + ".txt");
+            if (!m_ports.files.Exists(path) && m_ports.files.WriteNewText(path, FailedFilesText(failed))) fullList = path;
+        }
+    }
+    m_ports.user.Tell(BatchResultText(rows, failed, elapsed, fullList),
+                      failed.empty() ? UserPort::Information : UserPort::Warning);
     m_ports.progress.Close();
     outcome.end = BatchOutcome::Finished;
     return outcome;

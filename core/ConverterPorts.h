@@ -31,6 +31,8 @@ public:
     // Whether `path` is a working file left by a converter that no longer
     // runs (killed, crashed, its computer switched off).
     virtual bool LeftByEndedRun(const std::string& path) = 0;
+    // Writes a new text file; false when `path` exists or cannot be written.
+    virtual bool WriteNewText(const std::string& path, const std::string& text) = 0;
     // The names of the files (not folders) directly inside a folder.
     virtual std::vector<std::string> FileNamesIn(const std::string& folder) = 0;
 };

@@ -62,6 +62,18 @@ void WaitDispatching(HANDLE process) {
 
 }  // namespace
 
+namespace {
+
+HANDLE g_runningEncoder = nullptr;
+
+}  // namespace
+
+void EndRunningEncoder() {
+    if (!g_runningEncoder) return;
+    TerminateProcess(g_runningEncoder, ExitStopped);
+    WaitForSingleObject(g_runningEncoder, 5000);
+}
+
 EncoderRun RunEncoder(const std::string& programFolder, const std::string& argumentText, bool letterbox) {
     EncoderRun run;
     run.encoder = JoinPath(programFolder, kEncoderFileName);
@@ -77,7 +89,9 @@ EncoderRun RunEncoder(const std::string& programFolder, const std::string& argum
     // The encoder inherits the environment; one runs at a time.
     SetEnvironmentVariableA("TARVELENC_LETTERBOX", letterbox ? "1" : "0");
     if (encoder.size() > kMaxPathChars || !ShellExecuteExA(&request) || !request.hProcess) return run;
+    g_runningEncoder = request.hProcess;
     WaitDispatching(request.hProcess);
+    g_runningEncoder = nullptr;
     DWORD status = 0;
     if (!GetExitCodeProcess(request.hProcess, &status)) status = static_cast<DWORD>(-1);
     CloseHandle(request.hProcess);

@@ -17,3 +17,7 @@ void PumpOneMessage();
 // `letterbox` is the letter-box setting, told to the encoder beside the
 // text, which shows it only where there is something to pad in stored pixels.
 EncoderRun RunEncoder(const std::string& programFolder, const std::string& argumentText, bool letterbox = true);
+
+// Ends the encoder that RunEncoder waits for, with what it runs, and waits
+// for it to be gone: for a Windows session that ends now.
+void EndRunningEncoder();

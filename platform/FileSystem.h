@@ -22,6 +22,7 @@ public:
     std::string WorkingName(const std::string& path) override;
     bool MoveNoReplace(const std::string& from, const std::string& to) override;
     bool LeftByEndedRun(const std::string& path) override;
+    bool WriteNewText(const std::string& path, const std::string& text) override;
     std::vector<std::string> FileNamesIn(const std::string& folder) override;
 };
 

@@ -55,6 +55,8 @@ const MessageEntry<CConverterDlg> CConverterDlg::kMessages[] = {
     ::OnMessage(WM_ENCODER_NOTIFY, &CConverterDlg::OnEncoderNotify),
     ::OnMessage(WM_DROPFILES, &CConverterDlg::OnDropFiles),
     ::OnMessage(WM_DPICHANGED, &CConverterDlg::OnDpiChanged),
+    ::OnMessage(WM_QUERYENDSESSION, &CConverterDlg::OnQueryEndSession),
+    ::OnMessage(WM_ENDSESSION, &CConverterDlg::OnEndSession),
     EndOfMessages<CConverterDlg>(),
 };
 
@@ -99,6 +101,13 @@ bool IsDiscFormat(int32_t format) { return format == FormatVcd || format == Form
 
 bool IsMpegFormat(int32_t format) { return format == FormatMpeg1 || format == FormatMpeg2; }
 
+std::wstring Utf16(const std::string& utf8) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], n);
+    return wide;
+}
+
 }  // namespace
 
 CConverterDlg::CConverterDlg(CWindow* parent) : CDialogImpl(IDD_MAIN, parent) {
@@ -121,7 +130,12 @@ void CConverterDlg::LoadSettings() {
 }
 
 void CConverterDlg::SaveSettings() {
-    if (m_knowsProgramFolder) ::SaveSettings(m_programFolder, ConversionSettings, m_outputFolder);
+    if (!m_knowsProgramFolder || ::SaveSettings(m_programFolder, ConversionSettings, m_outputFolder)) return;
+    if (m_saveFailureTold) return;
+    m_saveFailureTold = true;
+    m_user.Tell("The settings could not be saved in %s: the file or its folder is read-only. Copy the program to a "
+                "folder of your own to keep them.",
+                JoinPath(m_programFolder, "option.ini"), UserPort::Warning);
 }
 
 void CConverterDlg::DoDataExchange(DataExchange& dx) {
@@ -376,7 +390,15 @@ void CConverterDlg::OnHelpButton() {
     });
 }
 
-void CConverterDlg::ShowHelpContents() { ::ShowHelpContents(); }
+void CConverterDlg::ShowHelpContents() {
+    const std::string help = JoinPath(m_programFolder, "help.chm");
+    if (GetFileAttributesA(help.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        m_user.Tell("The help file %s is missing. Unzip or install the program again to get it back.", help,
+                    UserPort::Warning);
+        return;
+    }
+    ::ShowHelpContents();
+}
 
 void CConverterDlg::OnTipOfTheDay() {
     CTipDlg dialog;
@@ -414,7 +436,10 @@ EncoderRun CConverterDlg::Probe(const std::string& input, const std::string& out
 
 EncoderRun CConverterDlg::Convert(const std::string& input, const std::string& output, PositionListener& listener) {
     m_positionListener = &listener;
+    m_currentInput = input;
+    m_currentOutput = output;
     const EncoderRun run = BuildEncoderCommand(input, output, ModeConvert);
+    m_currentOutput.clear();
     m_positionListener = nullptr;
     return run;
 }
@@ -423,5 +448,30 @@ void CConverterDlg::RunConversionBatch() {
     if (m_busy) return;
     m_outputFolder = Utf8Prefix(m_folderEdit.GetText(), kMaxPathChars);
     ConversionBatch batch({m_files, *this, m_user, *ProgressWindow, m_clock, *this}, ProcessEngineState());
+    m_converting = true;
     batch.Run(m_outputFolder, ConversionSettings.outputFormat);
+    m_converting = false;
+    ShutdownBlockReasonDestroy(m_hWnd);
+}
+
+LRESULT CConverterDlg::OnQueryEndSession(WPARAM, LPARAM) {
+    if (!m_converting) {
+        SaveSettings();
+        return TRUE;
+    }
+    // Held, with the reason Windows shows beside the program's name.
+    const std::wstring reason = Utf16("Converting " + FileNamePart(m_currentInput));
+    ShutdownBlockReasonCreate(m_hWnd, reason.c_str());
+    return FALSE;
+}
+
+LRESULT CConverterDlg::OnEndSession(WPARAM ending, LPARAM) {
+    if (!ending) return 0;
+    // The process ends when this returns: nothing half-made may stay.
+    if (m_converting) {
+        EndRunningEncoder();
+        if (!m_currentOutput.empty()) m_files.Delete(m_currentOutput);
+    }
+    SaveSettings();
+    return 0;
 }

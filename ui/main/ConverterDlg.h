@@ -91,6 +91,9 @@ private:
     void OnAddFiles();
     void AddFiles(const std::vector<std::string>& paths);
     LRESULT OnDropFiles(WPARAM drop, LPARAM);
+    // Windows asks whether its session may end, then ends it.
+    LRESULT OnQueryEndSession(WPARAM, LPARAM);
+    LRESULT OnEndSession(WPARAM ending, LPARAM);
     void OnRemoveFile();
     void OnMoveUp();
     void OnMoveDown();
@@ -121,4 +124,7 @@ private:
     // An encoder run is going on; commands that change the list wait for it.
     UINT m_listDpi = 0;  // the DPI the list's column widths are for
     bool m_busy = false;
+    bool m_converting = false;       // a batch runs
+    bool m_saveFailureTold = false;
+    std::string m_currentInput, m_currentOutput;  // of the file converting now
 };

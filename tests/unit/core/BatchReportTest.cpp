@@ -56,12 +56,16 @@ TEST(BatchReport, FailuresAreCountedAndNamed) {
 // A whole list of 99 failures must not make a box taller than the screen.
 TEST(BatchReport, NamesAtMostAFewFailures) {
     std::vector<FailedFile> failed;
-    for (int i = 0; i < 20; ++i) failed.push_back({"f" + std::to_string(i), {FileResult::NoOutputWritten, 0}});
-    const std::string text = BatchResultText(99, failed, 0);
-    EXPECT_EQ(text.rfind("Converted 79 of 99 files. Total Time:00:00:00\n\nf0: ", 0), 0u) << text;
-    EXPECT_NE(text.find("\nf14: no output was written\n... and 5 more."), std::string::npos) << text;
-    EXPECT_EQ(text.find("f15"), std::string::npos);
-    EXPECT_EQ(text.substr(text.size() - 15), "... and 5 more.");
+    for (int i = 0; i < 25; ++i) failed.push_back({"f" + std::to_string(i), {FileResult::NoOutputWritten, 0}});
+    const std::string text = BatchResultText(99, failed, 0, "C:\\out\\failed files.txt");
+    EXPECT_EQ(text.rfind("Converted 74 of 99 files. Total Time:00:00:00\n\nf0: ", 0), 0u) << text;
+    EXPECT_NE(text.find("\nf19: no output was written\n... and 5 more."), std::string::npos) << text;
+    EXPECT_EQ(text.find("f20"), std::string::npos);
+    const std::string end = "\n... and 5 more. Every failed file is listed in C:\\out\\failed files.txt.";
+    EXPECT_EQ(text.substr(text.size() - end.size()), end);
+    const std::string list = FailedFilesText(failed);
+    EXPECT_EQ(list.rfind("f0: no output was written\r\nf1: ", 0), 0u);
+    EXPECT_NE(list.find("f24: no output was written\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -345,3 +345,29 @@ TEST(ConversionBatch, WorkingFilesOfEndedConvertersAreClearedAndLiveOnesKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// More failures than a message can name: the message says where the whole
+// list is, written beside the outputs without replacing anything.
+TEST(ConversionBatch, ManyFailuresAreListedInAFileBesideTheOutputs) {
+    FakeWorld world;
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 25; ++i) {
+        inputs.push_back("C:\\v\\clip" + std::to_string(i) + ".mp4");
+        world.AddFile(inputs.back());
+    }
+    world.AddFile("C:\\out\\failed files.txt", 777);
+    world.ListRows(inputs);
+    world.defaultScript.exitStatus = ExitUnreadable;
+    world.RunBatch(kOut, FormatAvi);
+    const std::string list = "C:\\out\\failed files_2.txt";
+    ASSERT_EQ(world.texts.count(list), 1u);
+    EXPECT_NE(world.texts[list].find("C:\\v\\clip24.mp4: the file could not be read or converted\r\n"),
+              std::string::npos);
+    EXPECT_EQ(world.files["C:\\out\\failed files.txt"], 777u);
+    const std::string told = world.told.at(0).text;
+    EXPECT_NE(told.find("... and 5 more. Every failed file is listed in " + list + "."), std::string::npos) << told;
+}
+
+}  // namespace

@@ -106,6 +106,13 @@ public:
     bool MoveNoReplace(const std::string& from, const std::string& to) override;
     // Working files of converters that still run; any other ".part" was left by one that ended.
     std::set<std::string> liveWorkingFiles;
+    std::map<std::string, std::string> texts;  // what WriteNewText wrote
+    bool WriteNewText(const std::string& path, const std::string& text) override {
+        if (files.count(path)) return false;
+        files[path] = text.size();
+        texts[path] = text;
+        return true;
+    }
     bool LeftByEndedRun(const std::string& path) override {
         return path.size() > 5 && path.compare(path.size() - 5, 5, ".part") == 0 && !liveWorkingFiles.count(path);
     }

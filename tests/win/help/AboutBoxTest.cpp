@@ -74,3 +74,15 @@ TEST(HelpContents, WithoutAViewerTheProgramCarriesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HelpContents, AMissingHelpFileIsNamed) {
+    ProgramDriver driver;
+    ASSERT_TRUE(driver.Start());
+    driver.Command(ID_HELP_CONTENT);
+    EXPECT_FALSE(driver.Answer("The help file " + driver.Folder().File("help.chm") + " is missing.", IDOK).empty());
+    EXPECT_EQ(driver.Close(), 0u);
+}
+
+}  // namespace

@@ -64,6 +64,9 @@ protected:
         return WaitUntil([&] { return program.RowCount() == rows; });
     }
 
+    // What the program adds to an output's name while it is written.
+    std::string WorkingSuffix() const { return "." + std::to_string(program.ProcessId()) + ".part"; }
+
     ProgramDriver program;
     std::map<std::string, std::string> m_sources;
 };
@@ -356,7 +359,8 @@ TEST_F(BatchFixture, ConvertsEveryRowIntoANewTwoLevelFolder) {
         source.height = sizes[i][1];
         source.frameRate = 25.0;
         EncodeTargets t;
-        const std::string expected = ArgumentTextForRun(s, source, inputs[i], out + outputs[i], ModeConvert, 0, t);
+        const std::string expected =
+            ArgumentTextForRun(s, source, inputs[i], out + outputs[i] + WorkingSuffix(), ModeConvert, 0, t);
         const std::string head = expected.substr(0, expected.size() - 2);  // the window handle differs
         EXPECT_NE(converts[i].find(head + " " + window), std::string::npos) << converts[i] << "\n" << head;
         EXPECT_EQ(ReadWholeFile(out + outputs[i]), "fake output\n") << outputs[i];
@@ -411,6 +415,74 @@ INSTANTIATE_TEST_SUITE_P(Answers, CancelDuringTheSecondFile,
                          ::testing::Values(CancelCase{"Yes", IDYES, true}, CancelCase{"No", IDNO, false}),
                          [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
 
+// Windows asks before its session ends: outside a batch the settings are
+// saved and the answer is yes; during one the shutdown is held, and when the
+// session ends anyway the encoder goes and nothing half-made stays.
+TEST_F(BatchFixture, AShutdownIsHeldDuringABatchAndLeavesNoHalfFile) {
+    std::string slow = "[two.mov]\ndelay 300\n";
+    for (int i = 1; i <= 40; ++i) slow += "report 6 " + std::to_string(i % 20) + "\n";
+    AddThree(slow);
+    const std::string options = program.Folder().File("option.ini");
+    DeleteFileA(options.c_str());
+    DWORD_PTR answer = 0;
+    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer), 0);
+    EXPECT_EQ(answer, 1u) << "nothing to hold";
+    EXPECT_NE(ReadWholeFile(options).find("[Destinate]"), std::string::npos) << "saved at once";
+
+    const std::string out = program.Folder().File("out\\");
+    SetFolderText(out);
+    program.Click(IDC_BUTTON_CONVERT);
+    const std::string working = out + "two.avi" + WorkingSuffix();
+    ASSERT_TRUE(WaitUntil([&] { return GetFileAttributesA(working.c_str()) != INVALID_FILE_ATTRIBUTES; }));
+    answer = 1;
+    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer), 0);
+    EXPECT_EQ(answer, 0u) << "held while converting";
+    DeleteFileA(options.c_str());
+    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 20000, &answer), 0);
+    EXPECT_EQ(GetFileAttributesA(working.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA((out + "two.avi").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(ReadWholeFile(out + "one.avi"), "fake output\n") << "a finished file stays";
+    EXPECT_NE(ReadWholeFile(options).find("[Destinate]"), std::string::npos) << "saved before the end";
+    for (const std::string& input : inputs) EXPECT_NE(GetFileAttributesA(input.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Two converters on one list and one output folder at once: every output
+// whole under a name of its own, nothing replaced, no working file left.
+TEST_F(BatchFixture, TwoConvertersOnOneFolderKeepEveryOutputWhole) {
+    AddThree("");
+    ProgramDriver second;
+    ASSERT_TRUE(second.Folder().Ready());
+    second.Folder().SetScript(Probe("one.avi", 10) + Probe("two.mov", 20, 720, 400) + Probe("three.mpg", 30));
+    ASSERT_TRUE(second.Start());
+    ASSERT_TRUE(second.AddFiles(inputs));
+    ASSERT_TRUE(WaitUntil([&] { return second.RowCount() == 3; }));
+    std::string slow = "delay 40\n";
+    for (int x = 1; x <= 10; ++x) slow += "report 6 " + std::to_string(x) + "\n";
+    program.Folder().SetScript(slow);
+    second.Folder().SetScript(slow);
+    const std::string out = program.Folder().File("shared out\\");
+    for (ProgramDriver* p : {&program, &second})
+        SendMessageA(p->Item(IDC_EDIT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(out.c_str()));
+    program.Click(IDC_BUTTON_CONVERT);
+    second.Click(IDC_BUTTON_CONVERT);
+    EXPECT_FALSE(program.Answer("Mission accomplished!", IDOK, 60000).empty());
+    EXPECT_FALSE(second.Answer("Mission accomplished!", IDOK, 60000).empty());
+
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    const HANDLE find = FindFirstFileA((out + "*").c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        names.push_back(found.cFileName);
+        EXPECT_EQ(ReadWholeFile(out + found.cFileName), "fake output\n") << found.cFileName;
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    EXPECT_EQ(names.size(), 6u) << "three outputs from each converter";
+    for (const std::string& name : names) EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+    EXPECT_EQ(second.Close(), 0u);
+}
+
 // Converting into the inputs' own folder must never touch an input, even
 // one named like another input's output.
 TEST_F(MainWindow, ConvertingIntoTheInputFolderKeepsEveryInput) {
@@ -459,7 +531,8 @@ TEST_F(MainWindow, OutputsNeverReplaceAFileOrEachOther) {
     ASSERT_EQ(converts.size(), 3u);
     const char* names[] = {"MVI_0001_avi_2.avi", "MVI_0001_avi_3.avi", "MVI_0001_avi_4.avi"};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NE(converts[i].find("\"" + inputs[i] + "\" -o \"" + out + names[i] + "\""), std::string::npos)
+        EXPECT_NE(converts[i].find("\"" + inputs[i] + "\" -o \"" + out + names[i] + WorkingSuffix() + "\""),
+                  std::string::npos)
             << converts[i];
         EXPECT_EQ(ReadWholeFile(out + names[i]), "fake output\n") << names[i];
     }
@@ -519,6 +592,18 @@ TEST_F(MainWindow, AnEncoderThatCannotStartEndsTheBatchWithOneMessage) {
     Sleep(500);
     EXPECT_TRUE(program.OpenBoxTexts().empty());
     EXPECT_EQ(program.Close(), 0u);
+}
+
+// Settings that cannot be kept are not lost in silence: the file is named.
+// (A folder in the file's place: Wine run as root writes read-only files.)
+TEST_F(MainWindow, ASettingsFileThatCannotBeWrittenIsNamed) {
+    const std::string options = program.Folder().File("option.ini");
+    ASSERT_TRUE(CreateDirectoryA(options.c_str(), nullptr));
+    StartProgram();
+    PostMessageA(program.Main(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(program.Answer("The settings could not be saved in " + options + ":", IDOK).empty());
+    EXPECT_EQ(program.Close(), 0u);
+    RemoveDirectoryA(options.c_str());
 }
 
 // Enter presses the focused button; anywhere else it does nothing, and the
@@ -746,7 +831,8 @@ TEST_F(MainWindow, NamesInAnyScriptAreListedConvertedAndNamed) {
     const char* outputs[] = {"日本語の動画_avi.avi", "Видео Ёлка.avi", "Café crème.avi", "🎬 clip 😀.avi"};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(outputs[i]);
-        EXPECT_NE(converts[i].find("\"" + listed[i] + "\" -o \"" + out + outputs[i] + "\""), std::string::npos)
+        EXPECT_NE(converts[i].find("\"" + listed[i] + "\" -o \"" + out + outputs[i] + WorkingSuffix() + "\""),
+                  std::string::npos)
             << converts[i];
         if (i != 2) {
             EXPECT_EQ(ReadWholeFile(out + outputs[i]), "fake output\n");
