@@ -51,6 +51,7 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
     for (int32_t i = 0; i < rows; ++i) {
         m_state.currentFileIndex = i;
         const std::string input = i < static_cast<int32_t>(m_inputs.size()) ? m_inputs[i] : std::string();
+        m_ports.progress.ShowFile(std::to_string(i + 1) + " of " + std::to_string(rows) + ": " + FileNamePart(input));
         RowRun run = ConvertRow(input, outputFolder, format);
         if (run.encoderMissing) {
             // Every further file would fail the same way.

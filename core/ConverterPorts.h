@@ -81,6 +81,8 @@ public:
     virtual void Open(const std::string& text) = 0;
     // `perMille` of the batch done.
     virtual void Show(const std::string& text, int32_t perMille) = 0;
+    // Which file it is on, as its title says: "2 of 5: holiday.mov".
+    virtual void ShowFile(const std::string& file) = 0;
     // The user asked to stop; cleared when the user then says no.
     virtual bool StopRequested() = 0;
     virtual void ClearStopRequest() = 0;

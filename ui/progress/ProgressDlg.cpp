@@ -38,6 +38,16 @@ void CProgressDlg::Show(const std::string& text, int32_t perMille) {
     SendMessageA(m_progressBar.m_hWnd, PBM_SETPOS, perMille, 0);
 }
 
+void CProgressDlg::ShowFile(const std::string& file) {
+    // The program's name stays after the file's, as Windows titles go.
+    if (m_caption.empty()) {
+        char caption[128] = "";
+        GetWindowTextA(m_hWnd, caption, sizeof caption);
+        m_caption = caption;
+    }
+    SetWindowTextA(m_hWnd, (file + " - " + m_caption).c_str());
+}
+
 bool CProgressDlg::StopRequested() { return ::StopRequested != 0; }
 
 void CProgressDlg::ClearStopRequest() { ::StopRequested = 0; }

@@ -14,6 +14,7 @@ public:
     // The owner is disabled while the window is open, as under a modal dialog.
     void Open(const std::string& text) override;
     void Show(const std::string& text, int32_t perMille) override;
+    void ShowFile(const std::string& file) override;
     bool StopRequested() override;
     void ClearStopRequest() override;
     void KeepResponsive() override;
@@ -32,6 +33,7 @@ private:
 
     CWindow m_progressBar;  // per mille, 0 to 1000
     CWindow m_statusLine;
+    std::string m_caption;  // the window's own, which the file's name goes before
 };
 
 // The one progress window, made by the main window for its lifetime.

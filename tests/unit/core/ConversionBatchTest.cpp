@@ -66,6 +66,7 @@ TEST(ConversionBatch, ConvertsEveryRowInOrderAndSaysHowLongItTook) {
     EXPECT_DOUBLE_EQ(world.doneSeconds, 30.0);
     EXPECT_EQ(world.currentFileIndex, 2);
     EXPECT_TRUE(world.deleted.empty());
+    EXPECT_EQ(world.shownFiles, (std::vector<std::string>{"1 of 3: a.mp4", "2 of 3: b.mov", "3 of 3: c.wmv"}));
 }
 
 TEST(ConversionBatch, OutputNamesNeverReplaceAFile) {

@@ -81,6 +81,7 @@ public:
     int opened = 0, closed = 0;
     std::vector<std::string> shownTexts;
     std::vector<int32_t> shownPerMille;
+    std::vector<std::string> shownFiles;
     std::string firstText;
 
     // The clock: each reading moves it on by `step` ms.
@@ -127,6 +128,7 @@ public:
     // ProgressPort
     void Open(const std::string& text) override;
     void Show(const std::string& text, int32_t perMille) override;
+    void ShowFile(const std::string& file) override { shownFiles.push_back(file); }
     bool StopRequested() override { return stopRequested; }
     void ClearStopRequest() override { stopRequested = false; }
     void KeepResponsive() override {}

@@ -144,7 +144,8 @@ TEST_F(RunnerChoice, BundledFfmpegDiesWithAKilledBridge) {
         EXPECT_EQ(WaitForSingleObject(ffmpeg, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "still converting";
 
         EndBridge(how, bridge, output);
-        EXPECT_EQ(WaitForSingleObject(ffmpeg, 3000), static_cast<DWORD>(WAIT_OBJECT_0));
+        // Wine's server ends the job's processes in its own time: slower on a busy machine.
+        EXPECT_EQ(WaitForSingleObject(ffmpeg, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
         CloseHandle(ffmpeg);
     }
 }

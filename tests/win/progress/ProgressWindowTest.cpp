@@ -62,6 +62,12 @@ TEST_F(ProgressWindowTest, OpenShowClose) {
     EXPECT_EQ(Bar(), 0);
     EXPECT_EQ(BarTop(), 1000) << "the bar counts per mille";
 
+    progress.ShowFile("2 of 5: holiday.mov");
+    progress.ShowFile("3 of 5: clip two.avi");
+    char title[128] = "";
+    GetWindowTextA(progress.m_hWnd, title, sizeof title);
+    EXPECT_STREQ(title, "3 of 5: clip two.avi - Tarvel Video Converter");
+
     progress.Show("Total time:00:10:00;Elapsed time:00:01:00;Finished 10.0%", 100);
     EXPECT_EQ(Status(), "Total time:00:10:00;Elapsed time:00:01:00;Finished 10.0%");
     EXPECT_EQ(Bar(), 100);
