@@ -446,6 +446,40 @@ TEST_F(BatchFixture, AShutdownIsHeldDuringABatchAndLeavesNoHalfFile) {
     for (const std::string& input : inputs) EXPECT_NE(GetFileAttributesA(input.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// A converter killed mid-file leaves no file under a final name, only its
+// working file, which the next batch into that folder clears.
+TEST_F(BatchFixture, AKilledConverterLeavesNoFinalNameAndTheNextBatchClearsUp) {
+    std::string slow = "[two.mov]\ndelay 300\n";
+    for (int i = 1; i <= 40; ++i) slow += "report 6 " + std::to_string(i % 20) + "\n";
+    AddThree(slow);
+    const std::string out = program.Folder().File("out\\");
+    SetFolderText(out);
+    program.Click(IDC_BUTTON_CONVERT);
+    const std::string working = out + "two.avi" + WorkingSuffix();
+    ASSERT_TRUE(WaitUntil([&] { return GetFileAttributesA(working.c_str()) != INVALID_FILE_ATTRIBUTES; }));
+    HANDLE killed = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, program.ProcessId());
+    ASSERT_NE(killed, nullptr);
+    TerminateProcess(killed, 1);
+    WaitForSingleObject(killed, 10000);
+    CloseHandle(killed);
+    EXPECT_EQ(GetFileAttributesA((out + "two.avi").c_str()), INVALID_FILE_ATTRIBUTES) << "no half file under a final name";
+    EXPECT_EQ(ReadWholeFile(out + "one.avi"), "fake output\n");
+
+    ProgramDriver next;
+    ASSERT_TRUE(next.Folder().Ready());
+    next.Folder().SetScript(Probe("one.avi", 10));
+    ASSERT_TRUE(next.Start());
+    ASSERT_TRUE(next.AddFiles({inputs[0]}));
+    ASSERT_TRUE(WaitUntil([&] { return next.RowCount() == 1; }));
+    next.Folder().SetScript("report 6 1\n");
+    SendMessageA(next.Item(IDC_EDIT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(out.c_str()));
+    next.Click(IDC_BUTTON_CONVERT);
+    EXPECT_FALSE(next.Answer("Mission accomplished!", IDOK, 60000).empty());
+    EXPECT_EQ(GetFileAttributesA(working.c_str()), INVALID_FILE_ATTRIBUTES) << "the killed run's working file went";
+    EXPECT_EQ(ReadWholeFile(out + "one_avi.avi"), "fake output\n");
+    EXPECT_EQ(next.Close(), 0u);
+}
+
 // Two converters on one list and one output folder at once: every output
 // whole under a name of its own, nothing replaced, no working file left.
 TEST_F(BatchFixture, TwoConvertersOnOneFolderKeepEveryOutputWhole) {
