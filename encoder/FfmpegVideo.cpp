@@ -138,9 +138,6 @@ bool ScaleSize(const std::string& text, const char* source, const char* shownFro
     return true;
 }
 
-}  // namespace
-
-namespace {
 
 // The shape a frame is shown at: the aspect it is flagged with, or its own
 // size where its pixels are square.
