@@ -9,9 +9,8 @@ namespace {
 // C:\v\clip.mov as if it were C:\v\clip_partial.mov, for naming a part kept.
 std::string PartialName(const std::string& input) {
     const std::string name = FileNamePart(input);
-    const size_t dot = name.rfind('.');
-    const size_t at = input.size() - name.size() + (dot == std::string::npos || dot == 0 ? name.size() : dot);
-    return input.substr(0, at) + "_partial" + input.substr(at);
+    const bool dotted = name.find('.') != std::string::npos;
+    return FolderOf(input) + WithoutExtension(name) + "_partial" + (dotted ? "." + ExtensionOf(name) : "");
 }
 
 }  // namespace
@@ -118,9 +117,7 @@ ConversionBatch::RowRun ConversionBatch::ConvertRow(const std::string& input, co
     RowRun run;
     m_stopConfirmed = false;
     m_lastPosition = 0;
-    const OutputPathResult named = MakeListOutputPath(
-        folder, input, format, [this](const std::string& path) { return m_ports.files.Exists(path); }, m_inputs,
-        m_outputs);
+    const OutputPathResult named = FreeName(input, folder, format);
     if (!named.ok) {
         run.result.kind =
             named.problem == OutputPathResult::TooLong ? FileResult::OutputPathTooLong : FileResult::NoFreeOutputName;
@@ -154,37 +151,36 @@ ConversionBatch::RowRun ConversionBatch::ConvertRow(const std::string& input, co
         const std::optional<uint64_t> size = m_ports.files.FileSize(working);
         if (!size || *size == 0) {
             run.result.kind = FileResult::NoOutputWritten;
-        } else {
+        } else if (partial) {
             // A part kept is named as such: clip_partial.avi.
-            const std::string named_input = partial ? PartialName(input) : input;
-            std::string name = named.path;
-            if (partial) {
-                const OutputPathResult part = MakeListOutputPath(
-                    folder, named_input, format, [this](const std::string& path) { return m_ports.files.Exists(path); },
-                    m_inputs, m_outputs);
-                name = part.ok ? part.path : std::string();
-                if (part.ok) m_outputs.Add(name);
-            }
-            if (!name.empty() && TakeName(working, name, named_input, folder, format))
-                run.written.clear();
-            else if (!partial)
-                run.result.kind = FileResult::OutputNotNamed;
+            if (TakeName(working, std::string(), PartialName(input), folder, format)) run.written.clear();
+        } else if (TakeName(working, named.path, input, folder, format)) {
+            run.written.clear();
+        } else {
+            run.result.kind = FileResult::OutputNotNamed;
         }
     }
     return run;
 }
 
+OutputPathResult ConversionBatch::FreeName(const std::string& input, const std::string& folder, int32_t format) {
+    return MakeListOutputPath(
+        folder, input, format, [this](const std::string& path) { return m_ports.files.Exists(path); }, m_inputs,
+        m_outputs);
+}
+
 bool ConversionBatch::TakeName(const std::string& working, std::string name, const std::string& input,
                                const std::string& folder, int32_t format) {
     for (int tries = 0; tries < 100; ++tries) {
+        if (name.empty()) {
+            const OutputPathResult next = FreeName(input, folder, format);
+            if (!next.ok) return false;
+            name = next.path;
+            m_outputs.Add(name);
+        }
         if (m_ports.files.MoveNoReplace(working, name)) return true;
         if (!m_ports.files.Exists(name)) return false;
-        const OutputPathResult next = MakeListOutputPath(
-            folder, input, format, [this](const std::string& path) { return m_ports.files.Exists(path); }, m_inputs,
-            m_outputs);
-        if (!next.ok) return false;
-        name = next.path;
-        m_outputs.Add(name);
+        name.clear();
     }
     return false;
 }

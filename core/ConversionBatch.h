@@ -54,8 +54,11 @@ private:
         std::string encoder;
     };
     RowRun ConvertRow(const std::string& input, const std::string& folder, int32_t format);
-    // Gives a whole output its name, or the next free one when another
-    // program took that meanwhile; nothing is ever replaced.
+    // The first name the naming rule gives `input` that nothing holds.
+    OutputPathResult FreeName(const std::string& input, const std::string& folder, int32_t format);
+    // Gives a whole output `name` (the first free one for `input` when
+    // empty), or the next free one when another program took it meanwhile;
+    // nothing is ever replaced.
     bool TakeName(const std::string& working, std::string name, const std::string& input, const std::string& folder,
                   int32_t format);
 
