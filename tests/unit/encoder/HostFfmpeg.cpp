@@ -1,5 +1,9 @@
 #include "HostFfmpeg.h"
 
+#include "ArgumentText.h"
+#include "BridgeArguments.h"
+#include "OutputName.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -56,21 +60,29 @@ std::string Run(const std::vector<std::string>& argv) {
     return output;
 }
 
-void Convert(const std::vector<std::string>& options, const std::string& input, const std::string& output,
-             tarvelenc::Letterbox letterbox, int frames) {
+std::string Convert(const SettingsRecord& s, const MediaInfo& source, const std::string& input,
+                    const std::string& stem, int frames) {
+    const std::string output = stem + "." + FormatExtension(s.outputFormat);
+    EncodeTargets targets;
+    const tarvelenc::ParsedRequest request = tarvelenc::ParseRequest(
+        tarvelenc::SplitArguments(ArgumentTextForRun(s, source, input, output, ModeConvert, 0, targets)));
+    EXPECT_TRUE(request.ok) << request.error;
     // As the bridge does: the source's picture probed first.
     tarvelenc::RunContext context;
-    context.letterbox = letterbox;
+    context.letterbox = s.letterbox ? tarvelenc::Letterbox::On : tarvelenc::Letterbox::Off;
     std::vector<std::string> probe = {"ffprobe"};
     for (const std::string& a : tarvelenc::SourcePictureArguments(input)) probe.push_back(a);
     context.source = tarvelenc::ParseSourcePicture(Run(probe));
-    const tarvelenc::Translation t = tarvelenc::TranslateToFfmpeg(options, input, output, "/dev/null", context);
-    ASSERT_TRUE(t.ok) << t.error;
+    const tarvelenc::Translation t =
+        tarvelenc::TranslateToFfmpeg(request.request.options, input, output, "/dev/null", context);
+    EXPECT_TRUE(t.ok) << t.error;
+    if (!t.ok) return output;
     std::vector<std::string> argv = {"ffmpeg"};
     argv.insert(argv.end(), t.arguments.begin(), t.arguments.end() - 1);
     if (frames > 0) argv.insert(argv.end(), {"-frames:v", std::to_string(frames)});
     argv.push_back(t.arguments.back());
     Run(argv);
+    return output;
 }
 
 Picture FirstPicture(const std::string& path) {

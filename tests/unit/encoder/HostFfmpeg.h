@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "ConversionSettings.h"
 #include "FfmpegTranslation.h"
+#include "JobListStore.h"
 
 namespace hostffmpeg {
 
@@ -17,10 +19,13 @@ namespace hostffmpeg {
 // naming its errors when it did not succeed.
 std::string Run(const std::vector<std::string>& argv);
 
-// ffmpeg with the translated arguments of `options` (the argument text's
-// options), writing at most `frames` frames when positive.
-void Convert(const std::vector<std::string>& options, const std::string& input, const std::string& output,
-             tarvelenc::Letterbox letterbox, int frames = 0);
+// A conversion as the converter and its bridge make it: the converter's
+// text for settings `s` and a source probed as `source`, translated with the
+// source's picture probed, run by ffmpeg, writing at most `frames` frames
+// when positive. The output is `stem` with the format's extension; its path
+// is returned.
+std::string Convert(const SettingsRecord& s, const MediaInfo& source, const std::string& input,
+                    const std::string& stem, int frames = 0);
 
 // One decoded frame's brightness, and the shape its pixels are shown at.
 struct Picture {

@@ -5,8 +5,6 @@
 
 #include <numeric>
 
-#include "ArgumentText.h"
-#include "BridgeArguments.h"
 #include "HostFfmpeg.h"
 #include "JobListStore.h"
 #include "OutputName.h"
@@ -22,19 +20,13 @@ protected:
     }
     static std::string File(const std::string& name) { return s_folder->File(name); }
 
-    static std::string Convert(SettingsRecord s, const std::string& input, int32_t width, int32_t height,
+    static std::string Convert(const SettingsRecord& s, const std::string& input, int32_t width, int32_t height,
                                const std::string& name) {
         MediaInfo source;
         source.width = width;
         source.height = height;
         source.frameRate = 25;
-        EncodeTargets targets;
-        const std::string output = File(name + "." + FormatExtension(s.outputFormat));
-        const auto request = tarvelenc::ParseRequest(
-            tarvelenc::SplitArguments(ArgumentTextForRun(s, source, input, output, ModeConvert, 0, targets)));
-        EXPECT_TRUE(request.ok) << request.error;
-        hostffmpeg::Convert(request.request.options, input, output, tarvelenc::Letterbox::On);
-        return output;
+        return hostffmpeg::Convert(s, source, input, File(name));
     }
 
     static hostffmpeg::ScratchFolder* s_folder;

@@ -6,11 +6,8 @@
 #include <cmath>
 #include <map>
 
-#include "ArgumentText.h"
-#include "BridgeArguments.h"
 #include "HostFfmpeg.h"
 #include "JobListStore.h"
-#include "OutputName.h"
 
 namespace {
 
@@ -70,14 +67,7 @@ protected:
         source.width = static_cast<int32_t>(std::lround(c.ShownWidth()));
         source.height = static_cast<int32_t>(c.ShownHeight());
         source.frameRate = 25;
-        EncodeTargets targets;
-        const std::string output = s_folder->File(name + "." + FormatExtension(s.outputFormat));
-        const auto request = tarvelenc::ParseRequest(tarvelenc::SplitArguments(
-            ArgumentTextForRun(s, source, Clip(c.name), output, ModeConvert, 0, targets)));
-        EXPECT_TRUE(request.ok) << request.error;
-        hostffmpeg::Convert(request.request.options, Clip(c.name), output,
-                            s.letterbox ? tarvelenc::Letterbox::On : tarvelenc::Letterbox::Off, 2);
-        return hostffmpeg::FirstPicture(output);
+        return hostffmpeg::FirstPicture(hostffmpeg::Convert(s, source, Clip(c.name), s_folder->File(name), 2));
     }
 
     static hostffmpeg::ScratchFolder* s_folder;

@@ -6,11 +6,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "ArgumentText.h"
-#include "BridgeArguments.h"
 #include "HostFfmpeg.h"
 #include "JobListStore.h"
-#include "OutputName.h"
 
 namespace {
 
@@ -57,13 +54,7 @@ protected:
         source.height = 240;
         source.frameRate = probedRate;
         source.duration = c.seconds;
-        EncodeTargets targets;
-        const std::string output = Clip(name + "." + FormatExtension(s.outputFormat));
-        const auto request = tarvelenc::ParseRequest(tarvelenc::SplitArguments(
-            ArgumentTextForRun(s, source, Clip(c.name), output, ModeConvert, 0, targets)));
-        EXPECT_TRUE(request.ok) << request.error;
-        hostffmpeg::Convert(request.request.options, Clip(c.name), output, tarvelenc::Letterbox::On);
-        return output;
+        return hostffmpeg::Convert(s, source, Clip(c.name), Clip(name));
     }
 
     static hostffmpeg::ScratchFolder* s_folder;
