@@ -44,7 +44,6 @@ bool AudioFilters(const Request& r, Builder& b, const std::string& codec) {
         } else if (f.name == "lavcresample" || f.name == "resample") {
             long long v = 0;
             if (f.parameters.empty() || !ParsePositive(f.parameters[0], v)) return b.Fail("bad sample rate");
-            if (r.srate.empty()) b.Add({"-ar", std::to_string(v)});
             rate = std::to_string(v);
         } else {
             return b.Fail("unknown audio filter " + f.name);
@@ -52,9 +51,14 @@ bool AudioFilters(const Request& r, Builder& b, const std::string& codec) {
     }
     // The sound keeps its place against the picture: a late start is filled
     // with silence, and gaps in its timestamps are filled or trimmed. The
-    // rate is changed here, so that a trim counts the output's samples.
-    long long v = 0;
-    if (!r.srate.empty() && ParsePositive(r.srate, v)) rate = std::to_string(v);
+    // rate is changed here, so that a trim counts the output's samples;
+    // -srate outranks the filter's rate.
+    if (!r.srate.empty()) {
+        long long v = 0;
+        if (!ParsePositive(r.srate, v)) return b.Fail("bad -srate " + r.srate);
+        rate = std::to_string(v);
+    }
+    if (!rate.empty()) b.Add({"-ar", rate});
     chain += "aresample=" + (rate.empty() ? "" : rate + ":") + "async=1:first_pts=0";
     if (channels == 0 && StereoOnly(codec)) channels = 2;
     if (channels == 2) chain += ",aformat=sample_fmts=fltp|flt:channel_layouts=stereo";
@@ -105,13 +109,7 @@ bool AudioCodec(const Request& r, Builder& b) {
     }
     b.Add({"-c:a", codec});
     if (!rate.empty()) b.Add({"-b:a", rate});
-    if (!AudioFilters(r, b, codec)) return false;
-    if (!r.srate.empty()) {
-        long long v = 0;
-        if (!ParsePositive(r.srate, v)) return b.Fail("bad -srate " + r.srate);
-        b.Add({"-ar", std::to_string(v)});
-    }
-    return true;
+    return AudioFilters(r, b, codec);
 }
 
 }  // namespace tarvelenc
