@@ -9,11 +9,12 @@
 
 namespace tarvelenc {
 
-std::vector<std::string> ProbeArguments(const std::string& input) {
-    // Reading the first video packet tells a file with a plausible header
-    // but nothing behind it from a real one.
-    return {"-v", "error", "-select_streams", "v:0", "-read_intervals", "%+#1", "-count_packets",
-            "-show_entries", "stream=width,height,sample_aspect_ratio,avg_frame_rate,r_frame_rate,duration,nb_read_packets:"
+std::vector<std::string> ProbeArguments(const std::string& input, ProbeReach reach) {
+    // Decoding what is read tells a file with a plausible header but nothing
+    // or garbage behind it from a real one.
+    return {"-v", "error", "-select_streams", "v:0", "-read_intervals",
+            reach == ProbeReach::FirstPacket ? "%+#1" : "%+3", "-count_packets", "-count_frames",
+            "-show_entries", "stream=width,height,sample_aspect_ratio,avg_frame_rate,r_frame_rate,duration,nb_read_packets,nb_read_frames:"
             "format=duration:stream_side_data=rotation:stream_tags=rotate",
             "-of", "default", "file:" + input};
 }
@@ -69,8 +70,12 @@ ProbeValues ParseProbeOutput(const std::string& text) {
         }
     }
     ProbeValues v;
-    long long packets = 0;
+    long long packets = 0, frames = 0;
     if (!ParsePositive(stream["nb_read_packets"], packets)) return v;
+    if (!ParsePositive(stream["nb_read_frames"], frames)) {
+        v.noPicture = true;
+        return v;
+    }
     double duration = 0;
     if (!ParseDecimal(format["duration"], duration) || duration <= 0) ParseDecimal(stream["duration"], duration);
     if (duration > 0) v.durationSeconds = std::max<int32_t>(1, ClampInt32(std::floor(duration + 0.5)));

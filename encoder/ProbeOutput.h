@@ -9,7 +9,10 @@
 
 namespace tarvelenc {
 
-std::vector<std::string> ProbeArguments(const std::string& input);
+// The first packet tells most files; a file whose first packet gives no
+// picture (a recording cut mid-way) is looked at again over its first seconds.
+enum class ProbeReach { FirstPacket, FirstSeconds };
+std::vector<std::string> ProbeArguments(const std::string& input, ProbeReach reach = ProbeReach::FirstPacket);
 
 // The four probe reports; a value of 0 marks what could not be read.
 struct ProbeValues {
@@ -17,6 +20,7 @@ struct ProbeValues {
     int32_t width = 0;
     int32_t height = 0;
     int32_t frameRateE7 = 0;  // frames per second in units of kFrameRateUnit
+    bool noPicture = false;   // packets were read but none gave a picture
 
     bool Valid() const { return durationSeconds > 0 && width > 0 && height > 0 && frameRateE7 != 0; }
 };

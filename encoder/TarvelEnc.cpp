@@ -46,15 +46,18 @@ bool IsFile(const std::string& path) {
 int Probe(ToolRunner& runner, HWND window, const std::string& input) {
     ProbeValues values;
     if (IsFile(input)) {
-        std::string output;
-        const RunResult run = runner.Capture(Tool::Ffprobe, ProbeArguments(runner.ToolPath(input)), output,
-                                             kProbeTimeoutMs);
-        if (run.outcome == RunResult::NotStarted) {
-            std::fprintf(stderr, "tarvelenc: ffprobe cannot be started\n");
-            ReportProbe(window, ProbeValues());
-            return ExitEngineMissing;
+        for (const ProbeReach reach : {ProbeReach::FirstPacket, ProbeReach::FirstSeconds}) {
+            std::string output;
+            const RunResult run = runner.Capture(Tool::Ffprobe, ProbeArguments(runner.ToolPath(input), reach),
+                                                 output, kProbeTimeoutMs);
+            if (run.outcome == RunResult::NotStarted) {
+                std::fprintf(stderr, "tarvelenc: ffprobe cannot be started\n");
+                ReportProbe(window, ProbeValues());
+                return ExitEngineMissing;
+            }
+            values = run.Succeeded() ? ParseProbeOutput(output) : ProbeValues();
+            if (!values.noPicture) break;
         }
-        if (run.Succeeded()) values = ParseProbeOutput(output);
     }
     if (!values.Valid()) {
         std::fprintf(stderr, "tarvelenc: cannot read %s\n", input.c_str());

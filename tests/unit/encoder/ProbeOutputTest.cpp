@@ -11,68 +11,75 @@ TEST(ParseProbeOutput, ReadsTheFirstVideoStream) {
     const struct {
         std::string text;
         int32_t duration, width, height, rateE7;
+        bool noPicture = false;
     } cases[] = {
-        {head + "r_frame_rate=25/1\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3.000000\n[/FORMAT]\n",
+        {head + "r_frame_rate=25/1\navg_frame_rate=25/1\nnb_read_packets=1\nnb_read_frames=1\n[/STREAM]\n[FORMAT]\nduration=3.000000\n[/FORMAT]\n",
          3, 640, 360, 250000000},
-        {head + "r_frame_rate=30000/1001\navg_frame_rate=0/0\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=2.5\n[/FORMAT]\n",
+        {head + "r_frame_rate=30000/1001\navg_frame_rate=0/0\nnb_read_packets=1\nnb_read_frames=1\n[/STREAM]\n[FORMAT]\nduration=2.5\n[/FORMAT]\n",
          3, 640, 360, 299700300},
-        {head + "avg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=0.4\n[/FORMAT]\n", 1, 640, 360,
+        {head + "avg_frame_rate=25/1\nnb_read_packets=1\nnb_read_frames=1\n[/STREAM]\n[FORMAT]\nduration=0.4\n[/FORMAT]\n", 1, 640, 360,
          250000000},
-        {head + "avg_frame_rate=25/1\nduration=7.2\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=N/A\n[/FORMAT]\n",
+        {head + "avg_frame_rate=25/1\nduration=7.2\nnb_read_packets=1\nnb_read_frames=1\n[/STREAM]\n[FORMAT]\nduration=N/A\n[/FORMAT]\n",
          7, 640, 360, 250000000},
-        {head + "avg_frame_rate=1000/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=1\n[/FORMAT]\n", 1, 640, 360,
+        {head + "avg_frame_rate=1000/1\nnb_read_packets=1\nnb_read_frames=1\n[/STREAM]\n[FORMAT]\nduration=1\n[/FORMAT]\n", 1, 640, 360,
          2147483647},
-        {"[STREAM]\r\nwidth=320\r\nheight=240\r\navg_frame_rate=15/1\r\nnb_read_packets=1\r\n[/STREAM]\r\n[FORMAT]\r\n"
+        {"[STREAM]\r\nwidth=320\r\nheight=240\r\navg_frame_rate=15/1\r\nnb_read_packets=1\r\nnb_read_frames=1\r\n[/STREAM]\r\n[FORMAT]\r\n"
          "duration=60.0\r\n[/FORMAT]\r\n",
          60, 320, 240, 150000000},
         // Non-square pixels: the width the picture is shown at, even.
-        {"[STREAM]\nwidth=720\nheight=576\nsample_aspect_ratio=64:45\navg_frame_rate=25/1\nnb_read_packets=1\n"
+        {"[STREAM]\nwidth=720\nheight=576\nsample_aspect_ratio=64:45\navg_frame_rate=25/1\nnb_read_packets=1\nnb_read_frames=1\n"
          "[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
          2, 1024, 576, 250000000},
-        {"[STREAM]\nwidth=720\nheight=576\nsample_aspect_ratio=16:15\navg_frame_rate=25/1\nnb_read_packets=1\n"
+        {"[STREAM]\nwidth=720\nheight=576\nsample_aspect_ratio=16:15\navg_frame_rate=25/1\nnb_read_packets=1\nnb_read_frames=1\n"
          "[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
          2, 768, 576, 250000000},
         {"[STREAM]\nwidth=720\nheight=480\nsample_aspect_ratio=32:27\navg_frame_rate=30000/1001\n"
-         "nb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
+         "nb_read_packets=1\nnb_read_frames=1\n[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
          2, 854, 480, 299700300},  // 853.3
         {"[STREAM]\nwidth=720\nheight=480\nsample_aspect_ratio=8:9\navg_frame_rate=30000/1001\n"
-         "nb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
+         "nb_read_packets=1\nnb_read_frames=1\n[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
          2, 640, 480, 299700300},
-        {"[STREAM]\nwidth=1440\nheight=1080\nsample_aspect_ratio=4:3\navg_frame_rate=25/1\nnb_read_packets=1\n"
+        {"[STREAM]\nwidth=1440\nheight=1080\nsample_aspect_ratio=4:3\navg_frame_rate=25/1\nnb_read_packets=1\nnb_read_frames=1\n"
          "[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
          2, 1920, 1080, 250000000},
         // Square, unknown, missing or absurd sample aspects leave the stored width.
-        {head + "sample_aspect_ratio=1:1\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
+        {head + "sample_aspect_ratio=1:1\navg_frame_rate=25/1\nnb_read_packets=1\nnb_read_frames=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
          3, 640, 360, 250000000},
-        {head + "sample_aspect_ratio=0:1\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
+        {head + "sample_aspect_ratio=0:1\navg_frame_rate=25/1\nnb_read_packets=1\nnb_read_frames=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
          3, 640, 360, 250000000},
-        {head + "sample_aspect_ratio=N/A\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
+        {head + "sample_aspect_ratio=N/A\navg_frame_rate=25/1\nnb_read_packets=1\nnb_read_frames=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
          3, 640, 360, 250000000},
-        {head + "sample_aspect_ratio=1000:1\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
+        {head + "sample_aspect_ratio=1000:1\navg_frame_rate=25/1\nnb_read_packets=1\nnb_read_frames=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
          3, 640, 360, 250000000},
-        {head + "sample_aspect_ratio=1:1000\navg_frame_rate=25/1\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
+        {head + "sample_aspect_ratio=1:1000\navg_frame_rate=25/1\nnb_read_packets=1\nnb_read_frames=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
          3, 640, 360, 250000000},
         // A rotation by a quarter turn shows the picture the other way up.
-        {"[STREAM]\nwidth=1920\nheight=1080\navg_frame_rate=30/1\nnb_read_packets=1\n[SIDE_DATA]\nrotation=-90\n"
+        {"[STREAM]\nwidth=1920\nheight=1080\navg_frame_rate=30/1\nnb_read_packets=1\nnb_read_frames=1\n[SIDE_DATA]\nrotation=-90\n"
          "[/SIDE_DATA]\n[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
          2, 1080, 1920, 300000000},
-        {"[STREAM]\nwidth=1920\nheight=1080\navg_frame_rate=30/1\nnb_read_packets=1\n[SIDE_DATA]\nrotation=90\n"
+        {"[STREAM]\nwidth=1920\nheight=1080\navg_frame_rate=30/1\nnb_read_packets=1\nnb_read_frames=1\n[SIDE_DATA]\nrotation=90\n"
          "[/SIDE_DATA]\n[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
          2, 1080, 1920, 300000000},
-        {"[STREAM]\nwidth=1920\nheight=1080\navg_frame_rate=30/1\nnb_read_packets=1\n[SIDE_DATA]\nrotation=180\n"
+        {"[STREAM]\nwidth=1920\nheight=1080\navg_frame_rate=30/1\nnb_read_packets=1\nnb_read_frames=1\n[SIDE_DATA]\nrotation=180\n"
          "[/SIDE_DATA]\n[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
          2, 1920, 1080, 300000000},
-        {"[STREAM]\nwidth=1280\nheight=720\navg_frame_rate=30/1\nnb_read_packets=1\nTAG:rotate=270\n[/STREAM]\n"
+        {"[STREAM]\nwidth=1280\nheight=720\navg_frame_rate=30/1\nnb_read_packets=1\nnb_read_frames=1\nTAG:rotate=270\n[/STREAM]\n"
          "[FORMAT]\nduration=2\n[/FORMAT]\n",
          2, 720, 1280, 300000000},
         // Non-square pixels and a rotation: the shown width first, then the turn.
-        {"[STREAM]\nwidth=720\nheight=576\nsample_aspect_ratio=64:45\navg_frame_rate=25/1\nnb_read_packets=1\n"
+        {"[STREAM]\nwidth=720\nheight=576\nsample_aspect_ratio=64:45\navg_frame_rate=25/1\nnb_read_packets=1\nnb_read_frames=1\n"
          "[SIDE_DATA]\nrotation=90\n[/SIDE_DATA]\n[/STREAM]\n[FORMAT]\nduration=2\n[/FORMAT]\n",
          2, 576, 1024, 250000000},
         // A header with nothing behind it, no video stream, no output at all.
         {head + "avg_frame_rate=25/1\nnb_read_packets=0\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n", 0, 0, 0, 0},
         {"[FORMAT]\nduration=3\n[/FORMAT]\n", 0, 0, 0, 0},
         {"", 0, 0, 0, 0},
+        // Packets that gave no picture: garbage behind a good header, or a
+        // recording cut before its first key frame (looked at again).
+        {head + "avg_frame_rate=25/1\nnb_read_frames=N/A\nnb_read_packets=1\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
+         0, 0, 0, 0, true},
+        {head + "avg_frame_rate=25/1\nnb_read_frames=0\nnb_read_packets=72\n[/STREAM]\n[FORMAT]\nduration=3\n[/FORMAT]\n",
+         0, 0, 0, 0, true},
     };
     for (const auto& c : cases) {
         const auto v = ParseProbeOutput(c.text);
@@ -81,6 +88,7 @@ TEST(ParseProbeOutput, ReadsTheFirstVideoStream) {
         EXPECT_EQ(v.height, c.height) << c.text;
         EXPECT_EQ(v.frameRateE7, c.rateE7) << c.text;
         EXPECT_EQ(v.Valid(), c.duration > 0) << c.text;
+        EXPECT_EQ(v.noPicture, c.noPicture) << c.text;
     }
 }
 

@@ -367,6 +367,17 @@ TEST_F(EncoderBridge, ProbeReportsTheClipOrRefusesIt) {
     testsupport::WriteWholeFile(Clip("truncated.avi"), avi.substr(0, 8000));
     MakeClip(Clip("short.avi"), "testsrc=size=320x240:rate=30000/1001:duration=0.4", "", {"-c:v", "mpeg4"});
     MakeClip(Clip("sound.mp3"), "sine=duration=2", "", {});
+    // A good header with noise where the pictures should be.
+    MakeClip(Clip("whole.mp4"), "testsrc=size=320x240:rate=25:duration=3", "", {"-c:v", "libx264", "-movflags", "+faststart"});
+    std::string noise = testsupport::ReadWholeFile(Clip("whole.mp4"));
+    uint32_t seed = 7;
+    for (size_t i = noise.find("mdat") + 4; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((seed = seed * 1103515245 + 12345) >> 24);
+    testsupport::WriteWholeFile(Clip("noise.mp4"), noise);
+    // A recording cut mid-way: its first pictures wait for a key frame.
+    MakeClip(Clip("whole.ts"), "testsrc=size=320x240:rate=25:duration=10", "", {"-c:v", "libx264", "-g", "50"});
+    const std::string ts = testsupport::ReadWholeFile(Clip("whole.ts"));
+    testsupport::WriteWholeFile(Clip("cut.ts"), ts.substr(ts.size() / 188 * 3 / 10 * 188));
 
     const struct {
         const char* name;
@@ -376,6 +387,8 @@ TEST_F(EncoderBridge, ProbeReportsTheClipOrRefusesIt) {
         {"clip.avi", {3, 640, 480, 250000000}, 0},
         {"clip.mp4", {3, 640, 360, 250000000}, 0},
         {"short.avi", {1, 320, 240, 299700300}, 0},
+        {"cut.ts", {7, 320, 240, 250000000}, 0},
+        {"noise.mp4", {0, 0, 0, 0}, 1},
         {"letter.avi", {0, 0, 0, 0}, 1},
         {"truncated.mp4", {0, 0, 0, 0}, 1},
         {"truncated.avi", {0, 0, 0, 0}, 1},

@@ -415,6 +415,91 @@ INSTANTIATE_TEST_SUITE_P(Answers, CancelDuringTheSecondFile,
                          ::testing::Values(CancelCase{"Yes", IDYES, true}, CancelCase{"No", IDNO, false}),
                          [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
 
+// Cancel pressed after a file's last report, while its encoder finishes:
+// the question comes when the file is whole, and Yes keeps and names it.
+TEST_F(BatchFixture, CancelAtAFilesEndKeepsTheFinishedFile) {
+    AddThree("[two.mov]\nwait 1500\n");
+    const std::string out = program.Folder().File("out\\");
+    SetFolderText(out);
+    program.Click(IDC_BUTTON_CONVERT);
+    const auto waiting = [&] {
+        const auto lines = program.Folder().Replies();
+        return std::find(lines.begin(), lines.end(), "waiting") != lines.end();
+    };
+    ASSERT_TRUE(WaitUntil(waiting));
+    HWND progress = program.WaitForWindowWithText("Tarvel Video Converter");
+    ASSERT_NE(progress, nullptr);
+    PostMessageA(GetDlgItem(progress, IDC_BUTTON_CANCEL_PROCESSING), BM_CLICK, 0, 0);
+    EXPECT_FALSE(program.Answer("Do you really want to stop?", IDYES, 20000).empty());
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
+    EXPECT_EQ(ReadWholeFile(out + "one.avi"), "fake output\n");
+    EXPECT_EQ(ReadWholeFile(out + "two.avi"), "fake output\n") << "whole before the stop";
+    EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), 2u) << "the stop comes before the next file";
+    EXPECT_EQ(GetFileAttributesA((out + "three.avi").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+// The bridge's own causes, told once in words: a missing engine and a
+// folder that cannot be written end the batch; a source read in part keeps
+// its part under a name that says so, and the batch goes on.
+struct CauseCase {
+    const char* name;
+    const char* scriptOfSecond;
+    bool endsBatch;
+};
+
+void PrintTo(const CauseCase& c, std::ostream* os) { *os << c.name; }
+
+struct TheTrueCause : BatchFixture, ::testing::WithParamInterface<CauseCase> {};
+
+TEST_P(TheTrueCause, IsToldOnce) {
+    const CauseCase& c = GetParam();
+    AddThree(c.scriptOfSecond);
+    const std::string out = program.Folder().File("out\\");
+    SetFolderText(out);
+    program.Click(IDC_BUTTON_CONVERT);
+    const std::string folder = program.Folder().File("");
+    const std::string expected =
+        std::string(c.name) == "engine"
+            ? "The conversion engine is missing or cannot start: ffmpeg.exe and ffprobe.exe must be in " +
+                  folder.substr(0, folder.size() - 1) + "."
+        : std::string(c.name) == "folder"
+            ? "The output folder " + out + " cannot be written to: it was removed, is read-only or is full. "
+                                           "The conversion stopped."
+            : "Converted 2 of 3 files. Total Time:00:00:0";
+    HWND box = program.WaitForWindowWithText(expected, 60000);
+    ASSERT_NE(box, nullptr) << expected;
+    const auto texts = program.OpenBoxTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    if (!c.endsBatch) {
+        EXPECT_NE(texts.front().find(inputs[1] + ": only 00:00:10 of 00:00:20 could be read; the part made is kept"),
+                  std::string::npos)
+            << texts.front();
+    }
+    EXPECT_FALSE(program.Answer(expected, IDOK).empty());
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
+    Sleep(300);
+    EXPECT_TRUE(program.OpenBoxTexts().empty()) << "told once";
+
+    EXPECT_EQ(ReadWholeFile(out + "one.avi"), "fake output\n");
+    EXPECT_EQ(GetFileAttributesA((out + "two.avi").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA((out + "two.avi" + WorkingSuffix()).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), c.endsBatch ? 2u : 3u);
+    if (c.endsBatch) {
+        EXPECT_EQ(GetFileAttributesA((out + "three.avi").c_str()), INVALID_FILE_ATTRIBUTES);
+    } else {
+        EXPECT_EQ(ReadWholeFile(out + "two_partial.avi"), "fake output\n");
+        EXPECT_EQ(ReadWholeFile(out + "three.avi"), "fake output\n");
+    }
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, TheTrueCause,
+                         ::testing::Values(CauseCase{"engine", "[two.mov]\nexit 5\n", true},
+                                           CauseCase{"folder", "[two.mov]\nexit 6\n", true},
+                                           CauseCase{"partial", "[two.mov]\nexit 7\n", false}),
+                         [](const ::testing::TestParamInfo<CauseCase>& info) { return std::string(info.param.name); });
+
 // Windows asks before its session ends: outside a batch the settings are
 // saved and the answer is yes; during one the shutdown is held, and when the
 // session ends anyway the encoder goes and nothing half-made stays.

@@ -12,6 +12,7 @@
 //                  (case-insensitive); [*] applies to any other input
 //   delay 50       wait 50 ms before each following report of the section
 //   report 1 3600  send code 1 with value 3600
+//   wait 1500      after the reports, log "waiting" and wait 1500 ms
 //   exit 3         end with exit code 3 (default 0)
 // Lines before the first section apply to every input; "#" starts a comment.
 #include <windows.h>
@@ -63,6 +64,7 @@ struct Step {
 
 struct Script {
     std::vector<Step> steps;
+    DWORD waitMs = 0;
     int exitCode = 0;
 };
 
@@ -100,6 +102,8 @@ Script ReadScript(const std::string& path, const std::string& inputName) {
             Step step{0, 0, delay};
             words >> step.code >> step.value;
             target->steps.push_back(step);
+        } else if (verb == "wait") {
+            words >> target->waitMs;
         } else if (verb == "exit") {
             words >> target->exitCode;
         }
@@ -107,6 +111,7 @@ Script ReadScript(const std::string& path, const std::string& inputName) {
     Script chosen = sawOwn ? own : fallback;
     common.steps.insert(common.steps.end(), chosen.steps.begin(), chosen.steps.end());
     if (chosen.exitCode) common.exitCode = chosen.exitCode;
+    if (chosen.waitMs) common.waitMs = chosen.waitMs;
     return common;
 }
 
@@ -157,6 +162,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
             Log("stopped");
             return ExitStopped;
         }
+    }
+    if (script.waitMs) {
+        Log("waiting");
+        Sleep(script.waitMs);
     }
     return script.exitCode;
 }

@@ -25,7 +25,7 @@ public:
 
     // The argument text of each run, in order.
     std::vector<std::string> Runs() const;
-    // "reply <code> <value> <reply>" and "stopped" lines, in order.
+    // "reply <code> <value> <reply>", "waiting" and "stopped" lines, in order.
     std::vector<std::string> Replies() const;
 
 private:
