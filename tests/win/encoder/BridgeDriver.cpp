@@ -52,9 +52,9 @@ int32_t WindowNumber() {
     return static_cast<int32_t>(reinterpret_cast<intptr_t>(g_receiver.window));
 }
 
-StartedBridge::StartedBridge(const std::string& argumentText, const char* runner) {
+StartedBridge::StartedBridge(const std::string& argumentText, const char* runner, const std::string& bridge) {
     if (!IsWindow(g_receiver.window)) OpenReceiver();
-    const std::string exe = testsupport::DistFolder() + "tarvelenc.exe";
+    const std::string exe = bridge.empty() ? testsupport::DistFolder() + "tarvelenc.exe" : bridge;
     std::string line = "\"" + exe + "\" " + argumentText;
     char saved[32] = "";
     const DWORD had = GetEnvironmentVariableA("TARVELENC_RUNNER", saved, sizeof saved);

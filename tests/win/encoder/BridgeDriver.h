@@ -30,9 +30,11 @@ int32_t WindowNumber();
 
 // The bridge started with the text and `runner` as TARVELENC_RUNNER (the
 // test's own when null), reporting to the receiver; ended when the object goes.
+// `exe` is dist's tarvelenc.exe unless given.
 class StartedBridge {
 public:
-    explicit StartedBridge(const std::string& argumentText, const char* runner = nullptr);
+    explicit StartedBridge(const std::string& argumentText, const char* runner = nullptr,
+                           const std::string& exe = std::string());
     ~StartedBridge();
     StartedBridge(const StartedBridge&) = delete;
     StartedBridge& operator=(const StartedBridge&) = delete;

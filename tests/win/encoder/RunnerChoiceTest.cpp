@@ -177,6 +177,30 @@ TEST_F(RunnerChoice, HostFfmpegAndItsFilesGoWithAKilledBridge) {
 // A runner folder left behind by a killed run (Wine cannot delete the FIFO
 // in it) must never be met by a later bridge that gets the same process id:
 // with such a folder under every id Wine hands out, probes still read.
+// A bridge without its engine says so by its own status, and makes nothing.
+TEST_F(RunnerChoice, AMissingEngineIsToldByItsOwnStatus) {
+    TempFolder alone;
+    const std::string bridge = alone.File("tarvelenc.exe");
+    ASSERT_TRUE(CopyFileA((testsupport::DistFolder() + "tarvelenc.exe").c_str(), bridge.c_str(), FALSE));
+    const std::string output = s_folder->File("never.avi");
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"probe", bridgedriver::ProbeText(s_folder->File("clip.avi"))},
+        {"convert", Text(s_folder->File("clip.avi"), output)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bridgedriver::StartedBridge run(c.text, "bundled", bridge);
+        ASSERT_TRUE(run.WaitForEnd(60000));
+        EXPECT_EQ(run.ExitCode(), static_cast<DWORD>(ExitEngineMissing));
+    }
+    const bridgedriver::BridgeRun probe = bridgedriver::RunBridge(bridgedriver::ProbeText(s_folder->File("clip.avi")));
+    EXPECT_EQ(probe.exitCode, 0u) << "the program's own bridge still has its engine";
+    EXPECT_EQ(GetFileAttributesA(output.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(RunnerChoice, FoldersLeftByOtherRunsNeverBlockAProbe) {
     char temp[MAX_PATH] = "";
     GetTempPathA(sizeof temp, temp);
