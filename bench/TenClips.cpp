@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no final message; boxes: %zu\n", program.OpenBoxTexts().size());
         return 1;
     }
-    program.Answer("Mission accomplished! Total Time:", IDOK);
+    program.Answer("Mission accomplished! Total Time:", IDNO);
     std::printf("add: %.3f s\nconvert: %.3f s\n", added / 1000.0, converted / 1000.0);
     program.Close();
     return 0;

@@ -63,6 +63,10 @@ std::string FailureReason(const FileResult& result) {
     return "";
 }
 
+std::string OutputFolderOffer(const std::string& folder) {
+    return "\n\nThe files are in " + folder + "\nOpen this folder?";
+}
+
 std::string FailedFilesText(const std::vector<FailedFile>& failed) {
     std::string text;
     for (const FailedFile& f : failed) text += f.path + ": " + FailureReason(f.result) + "\r\n";

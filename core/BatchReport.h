@@ -48,5 +48,9 @@ constexpr size_t kMaxNamedFailures = 20;
 std::string BatchResultText(int fileCount, const std::vector<FailedFile>& failed, uint32_t elapsedSeconds,
                             const std::string& fullList = std::string());
 
+// What follows the final message when something was made: where it is,
+// and the offer to open that folder.
+std::string OutputFolderOffer(const std::string& folder);
+
 // Every failed file with its reason, a line each.
 std::string FailedFilesText(const std::vector<FailedFile>& failed);

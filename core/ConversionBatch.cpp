@@ -1,5 +1,7 @@
 #include "ConversionBatch.h"
 
+#include <algorithm>
+
 #include "EncoderReport.h"
 #include "OutputName.h"
 #include "PathText.h"
@@ -13,17 +15,33 @@ std::string PartialName(const std::string& input) {
     return FolderOf(input) + WithoutExtension(name) + "_partial" + (dotted ? "." + ExtensionOf(name) : "");
 }
 
+RowStatus InState(RowStatus::State state, const std::string& reason = std::string(), int percent = 0) {
+    RowStatus status;
+    status.state = state;
+    status.reason = reason;
+    status.percent = percent;
+    return status;
+}
+
 }  // namespace
 
 const char* const kBatchStartText = "Total time:00:00:00,Elapsed time:00:00:00;Finished 0.0%";
 
 ConversionBatch::ConversionBatch(const BatchPorts& ports, const EngineState& state) : m_ports(ports), m_state(state) {}
 
-BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t format) {
+BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t format, const std::string& choices) {
     BatchOutcome outcome;
     if (m_state.jobs.RowCount == 0) {
         m_ports.user.Tell("No file in the list");
         return outcome;
+    }
+    std::vector<int32_t> rows = RowsToConvert(choices);
+    if (rows.empty()) {
+        if (!m_ports.user.AskYesNo("Every file in the list is converted already. Convert them all again?")) {
+            outcome.end = BatchOutcome::AllDone;
+            return outcome;
+        }
+        for (int32_t i = 0; i < m_state.jobs.RowCount; ++i) rows.push_back(i);
     }
     if (!m_ports.files.CreateFolderPath(outputFolder)) {
         m_ports.user.Tell("Fail to create tmp folder %s", outputFolder);
@@ -42,18 +60,46 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
     m_ports.progress.ClearStopRequest();
     m_ports.progress.Open(kBatchStartText);
     m_state.doneSeconds = 0;
+    m_batchSeconds = 0;
+    for (int32_t i : rows) {
+        m_batchSeconds += m_state.jobs.Slot(i).duration;
+        m_ports.rows.SetStatus(i, RowStatus());
+    }
     m_inputs = m_ports.rows.Paths();
     m_outputs = PathSet();
+    m_perMille = 0;
+    m_taskState = DesktopPort::Running;
+    // However the batch ends, the desktop hears of it once, before the last word.
+    struct Signals {
+        DesktopPort& desktop;
+        bool running = true;
+        void End() {
+            if (running) desktop.BatchEnded();
+            running = false;
+        }
+        ~Signals() { End(); }
+    } signals{m_ports.desktop};
+    m_ports.desktop.BatchStarted();
+    const auto fail = [&](int32_t row, const std::string& reason) {
+        m_ports.rows.SetStatus(row, InState(RowStatus::Failed, reason));
+    };
 
     std::vector<FailedFile> failed;
-    const int32_t rows = m_state.jobs.RowCount;
-    for (int32_t i = 0; i < rows; ++i) {
+    std::string firstOutput;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const int32_t i = rows[k];
         m_state.currentFileIndex = i;
+        m_row = i;
+        m_rowPercent = 0;
         const std::string input = i < static_cast<int32_t>(m_inputs.size()) ? m_inputs[i] : std::string();
-        m_ports.progress.ShowFile(std::to_string(i + 1) + " of " + std::to_string(rows) + ": " + FileNamePart(input));
+        m_ports.progress.ShowFile(std::to_string(k + 1) + " of " + std::to_string(rows.size()) + ": " +
+                                  FileNamePart(input));
+        m_ports.rows.SetStatus(i, InState(RowStatus::Converting));
         RowRun run = ConvertRow(input, outputFolder, format);
         if (run.encoderMissing) {
             // Every further file would fail the same way.
+            fail(i, "the encoder could not be started");
+            signals.End();
             m_ports.user.Tell("Cannot start the encoder %s.", run.encoder, UserPort::Error);
             m_ports.progress.Close();
             outcome.end = BatchOutcome::EncoderMissing;
@@ -61,15 +107,18 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
         }
         if (run.batchEnder != 0) {
             // Every further file would fail alike: said once, naming the cause.
+            if (!run.written.empty()) m_ports.files.Delete(run.written);
+            signals.End();
             if (run.batchEnder == ExitEngineMissing) {
+                fail(i, "the conversion engine is missing");
                 m_ports.user.Tell(EngineMissingText(run.encoder), UserPort::Error);
                 outcome.end = BatchOutcome::EngineMissing;
             } else {
+                fail(i, "the output folder cannot be written to");
                 m_ports.user.Tell("The output folder %s cannot be written to: it was removed, is read-only or is "
                                   "full. The conversion stopped.", outputFolder, UserPort::Error);
                 outcome.end = BatchOutcome::FolderUnwritable;
             }
-            if (!run.written.empty()) m_ports.files.Delete(run.written);
             m_ports.progress.Close();
             return outcome;
         }
@@ -79,10 +128,22 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
             run.result.sourceSeconds = static_cast<uint32_t>(m_state.jobs.Slot(i).duration + 0.5);
         }
         outcome.results.push_back(run.result);
+        if (firstOutput.empty()) firstOutput = run.output;
+        if (m_stopConfirmed) {
+            m_ports.rows.SetStatus(i, InState(RowStatus::Stopped));
+        } else if (!run.result.Failed()) {
+            RowStatus done = InState(RowStatus::Done);
+            done.output = run.output;
+            done.madeWith = choices;
+            m_ports.rows.SetStatus(i, done);
+        } else {
+            fail(i, FailureReason(run.result));
+            m_taskState = DesktopPort::Failing;
+            m_ports.desktop.ShowProgress(m_perMille, m_taskState);
+        }
         // A stop asked for after the file's last report: the file, if whole,
         // stays, and the question comes before the next one.
-        if (m_ports.progress.StopRequested() &&
-            (m_stopConfirmed || m_ports.user.AskYesNo("Do you really want to stop?"))) {
+        if (m_ports.progress.StopRequested() && (m_stopConfirmed || AskToStop())) {
             if (!run.written.empty()) m_ports.files.Delete(run.written);
             m_ports.progress.Close();
             outcome.end = BatchOutcome::Stopped;
@@ -105,11 +166,35 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
             if (!m_ports.files.Exists(path) && m_ports.files.WriteNewText(path, FailedFilesText(failed))) fullList = path;
         }
     }
-    m_ports.user.Tell(BatchResultText(rows, failed, elapsed, fullList),
-                      failed.empty() ? UserPort::Information : UserPort::Warning);
+    signals.End();
+    const std::string result = BatchResultText(static_cast<int>(rows.size()), failed, elapsed, fullList);
+    const UserPort::Notice kind = failed.empty() ? UserPort::Information : UserPort::Warning;
+    if (firstOutput.empty()) {
+        m_ports.user.Tell(result, kind);
+    } else if (m_ports.user.Offer(result + OutputFolderOffer(outputFolder), kind)) {
+        m_ports.desktop.ShowInFolder(firstOutput);
+    }
     m_ports.progress.Close();
     outcome.end = BatchOutcome::Finished;
     return outcome;
+}
+
+std::vector<int32_t> ConversionBatch::RowsToConvert(const std::string& choices) {
+    std::vector<int32_t> rows;
+    for (int32_t i = 0; i < m_state.jobs.RowCount; ++i) {
+        const RowStatus status = m_ports.rows.Status(i);
+        const bool done = status.state == RowStatus::Done && status.madeWith == choices &&
+                          !status.output.empty() && m_ports.files.Exists(status.output);
+        if (!done) rows.push_back(i);
+    }
+    return rows;
+}
+
+bool ConversionBatch::AskToStop() {
+    m_ports.desktop.ShowProgress(m_perMille, DesktopPort::Paused);
+    const bool stop = m_ports.user.AskYesNo("Do you really want to stop?");
+    if (!stop) m_ports.desktop.ShowProgress(m_perMille, m_taskState);
+    return stop;
 }
 
 ConversionBatch::RowRun ConversionBatch::ConvertRow(const std::string& input, const std::string& folder,
@@ -153,8 +238,8 @@ ConversionBatch::RowRun ConversionBatch::ConvertRow(const std::string& input, co
             run.result.kind = FileResult::NoOutputWritten;
         } else if (partial) {
             // A part kept is named as such: clip_partial.avi.
-            if (TakeName(working, std::string(), PartialName(input), folder, format)) run.written.clear();
-        } else if (TakeName(working, named.path, input, folder, format)) {
+            if (TakeName(working, std::string(), PartialName(input), folder, format, run.output)) run.written.clear();
+        } else if (TakeName(working, named.path, input, folder, format, run.output)) {
             run.written.clear();
         } else {
             run.result.kind = FileResult::OutputNotNamed;
@@ -170,7 +255,7 @@ OutputPathResult ConversionBatch::FreeName(const std::string& input, const std::
 }
 
 bool ConversionBatch::TakeName(const std::string& working, std::string name, const std::string& input,
-                               const std::string& folder, int32_t format) {
+                               const std::string& folder, int32_t format, std::string& taken) {
     for (int tries = 0; tries < 100; ++tries) {
         if (name.empty()) {
             const OutputPathResult next = FreeName(input, folder, format);
@@ -178,7 +263,10 @@ bool ConversionBatch::TakeName(const std::string& working, std::string name, con
             name = next.path;
             m_outputs.Add(name);
         }
-        if (m_ports.files.MoveNoReplace(working, name)) return true;
+        if (m_ports.files.MoveNoReplace(working, name)) {
+            taken = name;
+            return true;
+        }
         if (!m_ports.files.Exists(name)) return false;
         name.clear();
     }
@@ -192,7 +280,7 @@ int32_t ConversionBatch::OnPosition(double seconds) {
         m_state.notifyCounter = 0;
     }
     if (m_ports.progress.StopRequested()) {
-        if (m_ports.user.AskYesNo("Do you really want to stop?")) {
+        if (AskToStop()) {
             m_stopConfirmed = true;
             return 1;
         }
@@ -200,10 +288,18 @@ int32_t ConversionBatch::OnPosition(double seconds) {
     }
     m_ports.progress.KeepResponsive();
     m_lastPosition = seconds;
-    const auto view = ProgressForReport(seconds, m_state.lastProgressValue, m_state.doneSeconds,
-                                        m_state.jobs.TotalSeconds, m_ports.clock.NowMs() - m_state.batchStartTick);
+    const double duration = m_state.jobs.Slot(m_row).duration;
+    const int percent = duration > 0 ? static_cast<int>(std::clamp(seconds * 100 / duration, 0.0, 99.0)) : 0;
+    if (percent != m_rowPercent) {
+        m_rowPercent = percent;
+        m_ports.rows.SetStatus(m_row, InState(RowStatus::Converting, std::string(), percent));
+    }
+    const auto view = ProgressForReport(seconds, m_state.lastProgressValue, m_state.doneSeconds, m_batchSeconds,
+                                        m_ports.clock.NowMs() - m_state.batchStartTick);
     if (!view) return 0;
     m_ports.progress.Show(view->text, view->perMille);
+    m_perMille = view->perMille;
+    m_ports.desktop.ShowProgress(m_perMille, m_taskState);
     m_ports.progress.KeepResponsive();
     return 0;
 }

@@ -17,11 +17,13 @@ struct BatchPorts {
     ProgressPort& progress;
     ClockPort& clock;
     JobRowsPort& rows;
+    DesktopPort& desktop;
 };
 
 struct BatchOutcome {
     enum End {
         NothingToConvert,  // the list is empty
+        AllDone,           // every row was converted already, and the user wanted no second time
         FolderNotMade,
         EncoderMissing,    // the encoder could not be started
         EngineMissing,     // the encoder's FFmpeg is missing or cannot start
@@ -29,7 +31,7 @@ struct BatchOutcome {
         Stopped,           // the user stopped it
         Finished,
     } end = NothingToConvert;
-    // One result for each row the batch reached, in list order.
+    // One result for each row the batch converted, in list order.
     std::vector<FileResult> results;
 };
 
@@ -40,7 +42,9 @@ class ConversionBatch : private PositionListener {
 public:
     ConversionBatch(const BatchPorts& ports, const EngineState& state);
 
-    BatchOutcome Run(const std::string& outputFolder, int32_t format);
+    // Converts the rows that are not done with these `choices` (an
+    // OutputChoicesText) or whose output is gone.
+    BatchOutcome Run(const std::string& outputFolder, int32_t format, const std::string& choices);
 
 private:
     // A position report while a file converts: the progress shown, and the
@@ -48,6 +52,7 @@ private:
     int32_t OnPosition(double seconds) override;
     struct RowRun {
         FileResult result;
+        std::string output;   // the name the whole output (or the part kept) was given
         std::string written;  // what this run wrote and left unnamed, if anything
         bool encoderMissing = false;
         uint32_t batchEnder = 0;  // an exit status that fails every further file alike, or 0
@@ -60,7 +65,10 @@ private:
     // empty), or the next free one when another program took it meanwhile;
     // nothing is ever replaced.
     bool TakeName(const std::string& working, std::string name, const std::string& input, const std::string& folder,
-                  int32_t format);
+                  int32_t format, std::string& taken);
+    std::vector<int32_t> RowsToConvert(const std::string& choices);
+    // The stop question, with the taskbar showing the batch paused meanwhile.
+    bool AskToStop();
 
     BatchPorts m_ports;
     EngineState m_state;
@@ -68,4 +76,9 @@ private:
     PathSet m_outputs;  // every name this batch gave out
     bool m_stopConfirmed = false;  // the user said yes to stopping during this file
     double m_lastPosition = 0;     // of the current file, as last reported
+    double m_batchSeconds = 0;     // the durations of the rows being converted
+    int32_t m_row = 0;             // the row converting now
+    int m_rowPercent = 0;          // as its status shows it
+    int32_t m_perMille = 0;        // of the batch, as the taskbar shows it
+    DesktopPort::TaskState m_taskState = DesktopPort::Running;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "JobListStore.h"
+#include "RowStatus.h"
 
 // The file system as the add and the batch use it.
 class FileSystemPort {
@@ -68,6 +69,8 @@ public:
     virtual ~UserPort() = default;
     virtual void Tell(const std::string& text, Notice kind = Plain) = 0;
     virtual bool AskYesNo(const std::string& question) = 0;
+    // A message that ends with an offer; true when the user takes it.
+    virtual bool Offer(const std::string& text, Notice kind) = 0;
 
     // A text with one "%s" filled in.
     void Tell(const char* format, const std::string& value, Notice kind = Plain);
@@ -106,6 +109,25 @@ public:
     virtual std::vector<std::string> Paths() = 0;
     // A new last row for a file just probed, from the probe slot, which it takes.
     virtual void Append(const std::string& path) = 0;
+    // Each row's state, which moves with the row.
+    virtual RowStatus Status(int32_t row) = 0;
+    virtual void SetStatus(int32_t row, const RowStatus& status) = 0;
+};
+
+// What the desktop shows of a long batch, and the folder it opens.
+class DesktopPort {
+public:
+    enum TaskState { Running, Paused, Failing };
+    virtual ~DesktopPort() = default;
+    // The computer stays awake (the display may sleep) and the taskbar
+    // button shows the batch's progress.
+    virtual void BatchStarted() = 0;
+    virtual void ShowProgress(int32_t perMille, TaskState state) = 0;
+    // However the batch ended: sleep is allowed again, the taskbar button
+    // is cleared, and it flashes when the program is not in front.
+    virtual void BatchEnded() = 0;
+    // Opens the folder that holds `file`, with the file selected.
+    virtual void ShowInFolder(const std::string& file) = 0;
 };
 
 // The process-wide state the add and the batch read and write, handed in

@@ -40,6 +40,7 @@ const MessageEntry<CConverterDlg> CConverterDlg::kMessages[] = {
     OnCommand(ID_EDIT_MOVE_UP, &CConverterDlg::OnMoveUp),
     OnCommand(ID_EDIT_MOVE_DOWN, &CConverterDlg::OnMoveDown),
     OnNotify(NM_RCLICK, IDC_LIST_JOBS, &CConverterDlg::OnListRightClick),
+    OnNotify(LVN_GETINFOTIPA, IDC_LIST_JOBS, &CConverterDlg::OnListInfoTip),
     OnCommand(IDC_BUTTON_CONVERT, &CConverterDlg::RunConversionBatch),
     OnCommand(IDC_BUTTON_QUICK_CONVERT, &CConverterDlg::RunConversionBatch),
     OnCommand(IDC_BUTTON_SETTINGS, &CConverterDlg::OnOutputSettings),
@@ -57,6 +58,7 @@ const MessageEntry<CConverterDlg> CConverterDlg::kMessages[] = {
     ::OnMessage(WM_DPICHANGED, &CConverterDlg::OnDpiChanged),
     ::OnMessage(WM_QUERYENDSESSION, &CConverterDlg::OnQueryEndSession),
     ::OnMessage(WM_ENDSESSION, &CConverterDlg::OnEndSession),
+    ::OnMessage(WM_SIZE, &CConverterDlg::OnSize),
     EndOfMessages<CConverterDlg>(),
 };
 
@@ -100,13 +102,6 @@ void SelectCombo(const CWindow& combo, int index) { SendMessageA(combo.m_hWnd, C
 bool IsDiscFormat(int32_t format) { return format == FormatVcd || format == FormatSvcd || format == FormatDvd; }
 
 bool IsMpegFormat(int32_t format) { return format == FormatMpeg1 || format == FormatMpeg2; }
-
-std::wstring Utf16(const std::string& utf8) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], n);
-    return wide;
-}
 
 }  // namespace
 
@@ -183,6 +178,7 @@ BOOL CConverterDlg::OnInitDialog() {
 
     InitJobList();
     ConfigureImageButtons();
+    m_desktop.Attach(m_hWnd);
     // Files dropped on the list reach the window too: the drop goes to the
     // nearest window that accepts files.
     DragAcceptFiles(m_hWnd, TRUE);
@@ -447,11 +443,18 @@ EncoderRun CConverterDlg::Convert(const std::string& input, const std::string& o
 void CConverterDlg::RunConversionBatch() {
     if (m_busy) return;
     m_outputFolder = Utf8Prefix(m_folderEdit.GetText(), kMaxPathChars);
-    ConversionBatch batch({m_files, *this, m_user, *ProgressWindow, m_clock, *this}, ProcessEngineState());
+    ConversionBatch batch({m_files, *this, m_user, *ProgressWindow, m_clock, *this, m_desktop}, ProcessEngineState());
     m_converting = true;
-    batch.Run(m_outputFolder, ConversionSettings.outputFormat);
+    batch.Run(m_outputFolder, ConversionSettings.outputFormat, OutputChoicesText(ConversionSettings, m_outputFolder));
     m_converting = false;
     ShutdownBlockReasonDestroy(m_hWnd);
+}
+
+LRESULT CConverterDlg::OnSize(WPARAM kind, LPARAM) {
+    if (!m_converting || !ProgressWindow) return 0;
+    if (kind == SIZE_MINIMIZED) ShowWindow(ProgressWindow->m_hWnd, SW_HIDE);
+    if (kind == SIZE_RESTORED) ShowWindow(ProgressWindow->m_hWnd, SW_SHOW);
+    return 0;
 }
 
 LRESULT CConverterDlg::OnQueryEndSession(WPARAM, LPARAM) {

@@ -10,6 +10,7 @@
 #include "ConversionSettings.h"
 #include "ConverterPorts.h"
 #include "EncodeTargets.h"
+#include "Desktop.h"
 #include "Dialog.h"
 #include "EncoderProtocol.h"
 #include "FileSystem.h"
@@ -68,6 +69,9 @@ private:
     // Moved to a display of another scale: take its size, pick its images.
     LRESULT OnDpiChanged(WPARAM dpi, LPARAM suggested);
     LRESULT OnEncoderNotify(WPARAM wParam, LPARAM lParam);
+    // Minimised and restored during a batch: the progress window goes and
+    // comes back with the window.
+    LRESULT OnSize(WPARAM kind, LPARAM size);
     void OnChangeOutputFolder();
     void OnHelpButton();
     void ShowHelpContents();
@@ -100,6 +104,8 @@ private:
     void MoveSelection(int step);
     void SwapRows(int from, int to);
     void OnListRightClick(NMHDR* header, LRESULT* result);
+    // A row's tip: the output of a done row, the whole reason of a failed one.
+    void OnListInfoTip(NMHDR* header, LRESULT* result);
     // The list's menu from the keyboard, below the selected row.
     void OnListMenuKey();
     int SelectedRow() const;
@@ -113,12 +119,16 @@ private:
     // JobRowsPort
     std::vector<std::string> Paths() override;
     void Append(const std::string& path) override;
+    RowStatus Status(int32_t row) override;
+    void SetStatus(int32_t row, const RowStatus& status) override;
 
     std::string m_programFolder;
     bool m_knowsProgramFolder = false;
     WindowsFileSystem m_files;
     TickClock m_clock;
     MessageBoxUser m_user;
+    WindowsDesktop m_desktop;
+    std::vector<RowStatus> m_rowStatus;  // in the rows' order
     // Hears the position reports while a file converts.
     PositionListener* m_positionListener = nullptr;
     // An encoder run is going on; commands that change the list wait for it.

@@ -5,6 +5,7 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "App.h"
@@ -36,6 +37,9 @@ const char* const kFilterPairs[][2] = {
     {"All files (*.*)", "*.*"},
 };
 
+constexpr int kColumns = 4;
+constexpr int kStatusColumnWidth = 140;
+
 // Room for a full selection: 99 paths of the longest length a path may have.
 const size_t kFileBufferSize = 99 * (MAX_PATH + 1) + MAX_PATH + 2;
 
@@ -55,10 +59,12 @@ std::string FilterText() {
 
 void CConverterDlg::InitJobList() {
     HWND list = m_jobListCtrl.m_hWnd;
-    ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT);
+    // Tips show what a row's cells cannot hold: its output, its whole reason.
+    ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
     const struct { const char* text; int format; int width; } columns[] = {
-        {" Number", LVCFMT_LEFT, 90}, {"  File path", LVCFMT_LEFT, 360}, {"   Duration", LVCFMT_CENTER, 122}};
-    for (int i = 0; i < 3; ++i) {
+        {" Number", LVCFMT_LEFT, 90}, {"  File path", LVCFMT_LEFT, 360}, {"   Duration", LVCFMT_CENTER, 122},
+        {"Status", LVCFMT_LEFT, kStatusColumnWidth}};
+    for (int i = 0; i < kColumns; ++i) {
         LVCOLUMNA column = {};
         column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
         column.fmt = columns[i].format;
@@ -72,7 +78,7 @@ void CConverterDlg::InitJobList() {
 
 void CConverterDlg::RescaleJobListColumns(UINT fromDpi, UINT toDpi) {
     // Widths the user dragged keep their share of the list.
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kColumns; ++i) {
         const int width = static_cast<int>(SendMessageA(m_jobListCtrl.m_hWnd, LVM_GETCOLUMNWIDTH, i, 0));
         SendMessageA(m_jobListCtrl.m_hWnd, LVM_SETCOLUMNWIDTH, i,
                      MulDiv(width, static_cast<int>(toDpi), static_cast<int>(fromDpi)));
@@ -167,7 +173,29 @@ void CConverterDlg::Append(const std::string& path) {
     SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
     SetCellText(list, n, 1, path);
     SetCellText(list, n, 2, RowDurationText(JobList.Slot(n).duration));
+    m_rowStatus.resize(static_cast<size_t>(n));
+    m_rowStatus.emplace_back();
     JobList.TakeProbeSlot();
+}
+
+RowStatus CConverterDlg::Status(int32_t row) {
+    return row >= 0 && static_cast<size_t>(row) < m_rowStatus.size() ? m_rowStatus[row] : RowStatus();
+}
+
+void CConverterDlg::SetStatus(int32_t row, const RowStatus& status) {
+    if (row < 0 || static_cast<size_t>(row) >= m_rowStatus.size()) return;
+    m_rowStatus[row] = status;
+    SetCellText(m_jobListCtrl.m_hWnd, row, 3, RowStatusText(status));
+}
+
+void CConverterDlg::OnListInfoTip(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    auto* tip = reinterpret_cast<NMLVGETINFOTIPA*>(header);
+    const RowStatus status = Status(tip->iItem);
+    std::string text = CellText(m_jobListCtrl.m_hWnd, tip->iItem, 1);
+    if (status.state == RowStatus::Done) text = "Converted to " + status.output;
+    if (status.state == RowStatus::Failed) text += ": " + status.reason;
+    if (tip->cchTextMax > 0) lstrcpynA(tip->pszText, text.c_str(), tip->cchTextMax);
 }
 
 void CConverterDlg::OnRemoveFile() {
@@ -176,6 +204,7 @@ void CConverterDlg::OnRemoveFile() {
     if (s < 0) return;
     HWND list = m_jobListCtrl.m_hWnd;
     SendMessageA(list, LVM_DELETEITEM, s, 0);
+    if (static_cast<size_t>(s) < m_rowStatus.size()) m_rowStatus.erase(m_rowStatus.begin() + s);
     JobList.RemoveSlot(s);
     for (int i = s; i < JobList.RowCount; ++i) SetCellText(list, i, 0, RowNumberText(i));
     if (s < JobList.RowCount) {
@@ -205,7 +234,8 @@ void CConverterDlg::MoveSelection(int step) {
 
 void CConverterDlg::SwapRows(int from, int to) {
     HWND list = m_jobListCtrl.m_hWnd;
-    for (int column : {1, 2}) {
+    if (static_cast<size_t>(std::max(from, to)) < m_rowStatus.size()) std::swap(m_rowStatus[from], m_rowStatus[to]);
+    for (int column : {1, 2, 3}) {
         const std::string a = CellText(list, from, column);
         const std::string b = CellText(list, to, column);
         SetCellText(list, from, column, b);

@@ -2,9 +2,16 @@
 
 #include "App.h"
 
-void MessageBoxUser::Tell(const std::string& text, Notice kind) {
-    const UINT icons[] = {0, MB_ICONINFORMATION, MB_ICONWARNING, MB_ICONERROR};
-    AppMessageBox(text.c_str(), MB_OK | icons[kind]);
+namespace {
+
+const UINT kIcons[] = {0, MB_ICONINFORMATION, MB_ICONWARNING, MB_ICONERROR};
+
+}  // namespace
+
+void MessageBoxUser::Tell(const std::string& text, Notice kind) { AppMessageBox(text.c_str(), MB_OK | kIcons[kind]); }
+
+bool MessageBoxUser::Offer(const std::string& text, Notice kind) {
+    return AppMessageBox(text.c_str(), MB_YESNO | kIcons[kind]) == IDYES;
 }
 
 bool MessageBoxUser::AskYesNo(const std::string& question) {

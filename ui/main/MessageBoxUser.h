@@ -8,4 +8,5 @@ public:
     using UserPort::Tell;
     void Tell(const std::string& text, Notice kind) override;
     bool AskYesNo(const std::string& question) override;
+    bool Offer(const std::string& text, Notice kind) override;
 };

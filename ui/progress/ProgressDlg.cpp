@@ -10,6 +10,7 @@ CProgressDlg* ProgressWindow = nullptr;
 
 const MessageEntry<CProgressDlg> CProgressDlg::kMessages[] = {
     OnCommand(IDC_BUTTON_CANCEL_PROCESSING, &CProgressDlg::OnCancelProcessing),
+    ::OnMessage(WM_SYSCOMMAND, &CProgressDlg::OnSysCommand),
     EndOfMessages<CProgressDlg>(),
 };
 
@@ -18,6 +19,14 @@ CProgressDlg::CProgressDlg() : CDialogImpl(IDD_PROGRESS) {}
 void CProgressDlg::DoDataExchange(DataExchange& dx) {
     dx.Control(IDC_PROGRESS_BAR, m_progressBar);
     dx.Control(IDC_STATIC_STATUS, m_statusLine);
+}
+
+LRESULT CProgressDlg::OnSysCommand(WPARAM id, LPARAM parameter) {
+    if ((id & 0xFFF0) == SC_MINIMIZE && m_parent) {
+        ShowWindow(m_parent->m_hWnd, SW_MINIMIZE);
+        return 0;
+    }
+    return DefWindowProcA(m_hWnd, WM_SYSCOMMAND, id, parameter);
 }
 
 void CProgressDlg::OnCancelProcessing() {

@@ -31,6 +31,9 @@ private:
     friend class CDialogImpl<CProgressDlg>;
     static const MessageEntry<CProgressDlg> kMessages[];
 
+    // Its minimise box minimises the program: the window is the owner's.
+    LRESULT OnSysCommand(WPARAM id, LPARAM parameter);
+
     CWindow m_progressBar;  // per mille, 0 to 1000
     CWindow m_statusLine;
     std::string m_caption;  // the window's own, which the file's name goes before

@@ -60,7 +60,8 @@ TEST(ConversionBatch, ConvertsEveryRowInOrderAndSaysHowLongItTook) {
     EXPECT_EQ(world.firstText, "Total time:00:00:00,Elapsed time:00:00:00;Finished 0.0%");
     ASSERT_EQ(world.told.size(), 1u);
     // Two readings: the start and the end.
-    EXPECT_EQ(world.told[0].text, "Mission accomplished! Total Time:00:00:25");
+    EXPECT_EQ(world.told[0].text,
+              "Mission accomplished! Total Time:00:00:25\n\nThe files are in C:\\out\nOpen this folder?");
     EXPECT_EQ(world.told[0].kind, UserPort::Information);
     EXPECT_EQ(world.closed, 1);
     EXPECT_DOUBLE_EQ(world.doneSeconds, 30.0);
@@ -171,8 +172,8 @@ TEST(ConversionBatch, ASourceGoneSinceItWasAddedFailsAloneAndIsNotConverted) {
     EXPECT_EQ(outcome.results[1].kind, FileResult::Converted);
     ASSERT_EQ(world.converted.size(), 1u);
     EXPECT_EQ(world.converted[0].first, "C:\\v\\b.mp4");
-    EXPECT_EQ(world.told.at(0).text,
-              "Converted 1 of 2 files. Total Time:00:00:00\n\nC:\\v\\a.mp4: the file no longer exists");
+    EXPECT_EQ(world.told.at(0).text, "Converted 1 of 2 files. Total Time:00:00:00\n\nC:\\v\\a.mp4: the file no longer "
+                                     "exists" + OutputFolderOffer(kOut));
 }
 
 TEST(ConversionBatch, AnOutputPathOverTheLimitFailsThatFileAlone) {
@@ -323,7 +324,7 @@ TEST(ConversionBatch, APartlyReadSourceIsToldAndItsPartKept) {
     EXPECT_EQ(world.files.count("C:\\out\\a.avi") + world.files.count("C:\\out\\a.avi.part"), 0u);
     EXPECT_EQ(world.ToldTexts(), std::vector<std::string>{
                                      "Converted 0 of 1 files. Total Time:00:00:00\n\nC:\\v\\a.mp4: only 00:00:08 of "
-                                     "00:00:20 could be read; the part made is kept"});
+                                     "00:00:20 could be read; the part made is kept" + OutputFolderOffer(kOut)});
 }
 
 }  // namespace
@@ -369,6 +370,162 @@ TEST(ConversionBatch, ManyFailuresAreListedInAFileBesideTheOutputs) {
     EXPECT_EQ(world.files["C:\\out\\failed files.txt"], 777u);
     const std::string told = world.told.at(0).text;
     EXPECT_NE(told.find("... and 5 more. Every failed file is listed in " + list + "."), std::string::npos) << told;
+}
+
+}  // namespace
+
+namespace {
+
+const std::vector<std::string> kThree = {"C:\\v\\a.mp4", "C:\\v\\b.mp4", "C:\\v\\c.mp4"};
+
+FakeWorld& ListThree(FakeWorld& world) {
+    for (const std::string& path : kThree) world.AddFile(path);
+    world.ListRows(kThree);
+    return world;
+}
+
+// Each row shows what became of it, and a later Convert goes by that: done
+// rows are left alone while their output and the choices stay the same.
+TEST(ConversionBatch, RowStatesDecideWhatTheNextConvertDoes) {
+    FakeWorld world;
+    ListThree(world);
+    world.defaultScript.positions = {2, 5, 8};
+    world.files.erase(kThree[1]);
+    world.RunBatch(kOut, FormatAvi, "avi");
+    EXPECT_EQ(world.StatusTexts(), (std::vector<std::string>{"Done", "Failed: the file no longer exists", "Done"}));
+    EXPECT_EQ(world.statuses[0].output, "C:\\out\\a.avi");
+    const std::vector<std::string> firstRow(world.statusLog.begin(), world.statusLog.begin() + 6);
+    EXPECT_EQ(firstRow, (std::vector<std::string>{"0 ", "1 ", "2 ", "0 Converting 0%", "0 Converting 20%",
+                                                  "0 Converting 50%"}));
+
+    const auto sourceBack = [](FakeWorld& w) { w.AddFile(kThree[1]); };
+    const struct {
+        const char* name;
+        std::function<void(FakeWorld&)> change;
+        std::string choices;
+        bool allDoneFirst;  // a batch that converts what is left runs first
+        bool answer;        // to the question whether to convert all again
+        std::vector<std::string> converted;
+        BatchOutcome::End end;
+    } cases[] = {
+        {"the failed row alone, once its source is back", sourceBack, "avi", false, true, {kThree[1]},
+         BatchOutcome::Finished},
+        {"every row done: asked, and no", sourceBack, "avi", true, false, {}, BatchOutcome::AllDone},
+        {"every row done: asked, and yes", sourceBack, "avi", true, true, kThree, BatchOutcome::Finished},
+        {"other choices", sourceBack, "mpeg", false, true, kThree, BatchOutcome::Finished},
+        {"an output gone", [](FakeWorld& w) { w.AddFile(kThree[1]); w.files.erase("C:\\out\\c.avi"); }, "avi",
+         false, true, {kThree[1], kThree[2]}, BatchOutcome::Finished},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWorld again = world;
+        c.change(again);
+        if (c.allDoneFirst) again.RunBatch(kOut, FormatAvi, c.choices);
+        again.converted.clear();
+        again.answers = {c.answer};
+        const BatchOutcome outcome = again.RunBatch(kOut, FormatAvi, c.choices);
+        EXPECT_EQ(outcome.end, c.end);
+        std::vector<std::string> inputs;
+        for (const auto& [input, output] : again.converted) inputs.push_back(input);
+        EXPECT_EQ(inputs, c.converted);
+        EXPECT_EQ(again.questions,
+                  c.allDoneFirst ? std::vector<std::string>{"Every file in the list is converted already. Convert them "
+                                                            "all again?"}
+                                 : std::vector<std::string>{});
+        EXPECT_EQ(again.StatusTexts(), (std::vector<std::string>{"Done", "Done", "Done"}));
+        EXPECT_EQ(again.files.count("C:\\out\\a_mp4.avi") == 1, c.converted.size() == 3)
+            << "a done row makes a second copy only when converted again";
+    }
+}
+
+TEST(ConversionBatch, AStoppedRowSaysSoAndTheRowsAfterItWait) {
+    FakeWorld world;
+    ListThree(world);
+    world.defaultScript.positions = {2, 5, 8};
+    EncoderScript second = world.defaultScript;
+    second.before[1] = [&world] { world.stopRequested = true; };
+    world.scripts[kThree[1]] = second;
+    world.statuses[2].state = RowStatus::Failed;  // from an earlier batch
+    EXPECT_EQ(world.RunBatch(kOut, FormatAvi).end, BatchOutcome::Stopped);
+    EXPECT_EQ(world.StatusTexts(), (std::vector<std::string>{"Done", "Stopped", ""}));
+}
+
+// The desktop hears of every batch's start and of its end exactly once,
+// before the last message, however it ends; a failure shows on the
+// taskbar button, and the stop question pauses it.
+TEST(ConversionBatch, TheDesktopFollowsTheBatchToItsEnd) {
+    const struct {
+        const char* name;
+        std::function<void(FakeWorld&)> arrange;
+        const char* seen;  // a desktop line the case must show
+    } cases[] = {
+        {"finished", [](FakeWorld&) {}, "progress 1000 running"},
+        {"a failure", [](FakeWorld& w) { w.files.erase(kThree[0]); }, "progress 0 failing"},
+        {"stopped",
+         [](FakeWorld& w) {
+             EncoderScript s = w.defaultScript;
+             s.before[1] = [&w] { w.stopRequested = true; };
+             w.scripts[kThree[1]] = s;
+         },
+         "progress 400 paused"},
+        {"the question declined",
+         [](FakeWorld& w) {
+             EncoderScript s = w.defaultScript;
+             s.before[1] = [&w] { w.stopRequested = true; };
+             w.scripts[kThree[1]] = s;
+             w.answers = {false};
+         },
+         "progress 400 paused"},
+        {"engine missing",
+         [](FakeWorld& w) {
+             EncoderScript s;
+             s.exitStatus = ExitEngineMissing;
+             w.scripts[kThree[1]] = s;
+         },
+         "progress 333 running"},
+        {"encoder missing", [](FakeWorld& w) { w.defaultScript.starts = false; }, "started"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWorld world;
+        ListThree(world);
+        world.defaultScript.positions = {2, 5, 10};
+        c.arrange(world);
+        size_t toldAtEnd = 99;
+        world.RunBatch(kOut, FormatAvi);
+        for (size_t i = 0; i < world.desktopLog.size(); ++i)
+            if (world.desktopLog[i] == "ended") toldAtEnd = i;
+        ASSERT_FALSE(world.desktopLog.empty());
+        EXPECT_EQ(world.desktopLog.front(), "started");
+        EXPECT_EQ(world.desktopLog.back(), "ended");
+        EXPECT_EQ(std::count(world.desktopLog.begin(), world.desktopLog.end(), "ended"), 1);
+        EXPECT_EQ(toldAtEnd, world.desktopLog.size() - 1);
+        EXPECT_FALSE(world.awake);
+        EXPECT_NE(std::find(world.desktopLog.begin(), world.desktopLog.end(), c.seen), world.desktopLog.end())
+            << c.seen << "\n" << ::testing::PrintToString(world.desktopLog);
+    }
+}
+
+TEST(ConversionBatch, TheLastMessageOffersTheFolderWhenSomethingWasMade) {
+    {
+        SCOPED_TRACE("taken: the first output is shown");
+        FakeWorld world;
+        ListThree(world);
+        world.takesOffers = true;
+        world.RunBatch(kOut, FormatAvi);
+        EXPECT_EQ(world.desktopLog.back(), "show C:\\out\\a.avi");
+    }
+    {
+        SCOPED_TRACE("nothing made: nothing offered");
+        FakeWorld world;
+        ListThree(world);
+        world.takesOffers = true;
+        world.defaultScript.exitStatus = ExitUnreadable;
+        world.RunBatch(kOut, FormatAvi);
+        ASSERT_EQ(world.told.size(), 1u);
+        EXPECT_EQ(world.told[0].text.find("Open this folder?"), std::string::npos);
+        EXPECT_EQ(world.desktopLog.back(), "ended");
+    }
 }
 
 }  // namespace

@@ -18,9 +18,9 @@ void FakeWorld::ListRows(const std::vector<std::string>& paths, double duration)
     }
 }
 
-BatchOutcome FakeWorld::RunBatch(const std::string& folder, int32_t format) {
+BatchOutcome FakeWorld::RunBatch(const std::string& folder, int32_t format, const std::string& choices) {
     ConversionBatch batch(Batch(), State());
-    return batch.Run(folder, format);
+    return batch.Run(folder, format, choices);
 }
 
 bool FakeWorld::Exists(const std::string& path) { return files.count(path) || folders.count(path); }
@@ -127,7 +127,34 @@ uint32_t FakeWorld::NowMs() {
 
 void FakeWorld::Append(const std::string& path) {
     rows.push_back(path);
+    statuses.emplace_back();
     jobs.TakeProbeSlot();
+}
+
+void FakeWorld::SetStatus(int32_t row, const RowStatus& status) {
+    statuses.at(row) = status;
+    statusLog.push_back(std::to_string(row) + " " + RowStatusText(status));
+}
+
+std::vector<std::string> FakeWorld::StatusTexts() const {
+    std::vector<std::string> texts;
+    for (const RowStatus& s : statuses) texts.push_back(RowStatusText(s));
+    return texts;
+}
+
+void FakeWorld::BatchStarted() {
+    awake = true;
+    desktopLog.push_back("started");
+}
+
+void FakeWorld::ShowProgress(int32_t perMille, TaskState state) {
+    const char* const names[] = {"running", "paused", "failing"};
+    desktopLog.push_back("progress " + std::to_string(perMille) + " " + names[state]);
+}
+
+void FakeWorld::BatchEnded() {
+    awake = false;
+    desktopLog.push_back("ended");
 }
 
 std::vector<std::string> FakeWorld::ToldTexts() const {

@@ -43,7 +43,8 @@ class FakeWorld : public FileSystemPort,
                   public UserPort,
                   public ProgressPort,
                   public ClockPort,
-                  public JobRowsPort {
+                  public JobRowsPort,
+                  public DesktopPort {
 public:
     FakeWorld();
 
@@ -71,10 +72,12 @@ public:
     std::vector<std::string> probed;
     std::string encoderPath = "C:\\Program\\tarvelenc.exe";
 
-    // The user: answers to questions in order (then yes), what was said.
+    // The user: answers to questions in order (then yes), what was said
+    // (offers too), and the answer to an offer.
     std::deque<bool> answers;
     std::vector<std::string> questions;
     std::vector<Told> told;
+    bool takesOffers = false;
 
     // The progress window.
     bool stopRequested = false;
@@ -88,14 +91,24 @@ public:
     uint32_t now = 1000;
     uint32_t step = 0;
 
-    // The list's rows.
+    // The list's rows and their states.
     std::vector<std::string> rows;
+    std::vector<RowStatus> statuses;
+    std::vector<std::string> StatusTexts() const;
+    // Every state each row was given, in order: "0 Converting 0%", ...
+    std::vector<std::string> statusLog;
+
+    // The desktop: what it was told, in order ("started", "progress 250
+    // running", "paused", "failing", "ended", "show <file>"), and whether
+    // the computer is held awake now.
+    std::vector<std::string> desktopLog;
+    bool awake = false;
     // Lists each path (it must exist) as if probed with `duration`.
     void ListRows(const std::vector<std::string>& paths, double duration = 10.0);
 
-    BatchPorts Batch() { return {*this, *this, *this, *this, *this, *this}; }
+    BatchPorts Batch() { return {*this, *this, *this, *this, *this, *this, *this}; }
     AddPorts Add() { return {*this, *this, *this, *this}; }
-    BatchOutcome RunBatch(const std::string& folder, int32_t format);
+    BatchOutcome RunBatch(const std::string& folder, int32_t format, const std::string& choices = "choices");
 
     // FileSystemPort
     bool Exists(const std::string& path) override;
@@ -125,6 +138,10 @@ public:
     using UserPort::Tell;
     void Tell(const std::string& text, Notice kind) override { told.push_back({text, kind}); }
     bool AskYesNo(const std::string& question) override;
+    bool Offer(const std::string& text, Notice kind) override {
+        told.push_back({text, kind});
+        return takesOffers;
+    }
     // ProgressPort
     void Open(const std::string& text) override;
     void Show(const std::string& text, int32_t perMille) override;
@@ -138,6 +155,13 @@ public:
     // JobRowsPort
     std::vector<std::string> Paths() override { return rows; }
     void Append(const std::string& path) override;
+    RowStatus Status(int32_t row) override { return statuses.at(row); }
+    void SetStatus(int32_t row, const RowStatus& status) override;
+    // DesktopPort
+    void BatchStarted() override;
+    void ShowProgress(int32_t perMille, TaskState state) override;
+    void BatchEnded() override;
+    void ShowInFolder(const std::string& file) override { desktopLog.push_back("show " + file); }
 
     std::vector<std::string> ToldTexts() const;
 

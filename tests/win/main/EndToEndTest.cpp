@@ -41,7 +41,7 @@ TEST(EndToEnd, TwoClipsToLetterboxedPalDvd) {
     const std::string out = program.Folder().File("out\\dvd\\");
     SendMessageA(program.Item(IDC_EDIT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(out.c_str()));
     program.Click(IDC_BUTTON_CONVERT);
-    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDOK, 300000).empty());
+    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDNO, 300000).empty());
 
     for (const char* name : {"four-three.vob", "wide.vob"}) {
         hosttools::ProbedFile probed = hosttools::ProbeOutput(out + name);
@@ -76,7 +76,7 @@ TEST(EndToEnd, WideDvClipIsLetterBoxedIntoFourThreeDvd) {
     const std::string out = program.Folder().File("out\\");
     SendMessageA(program.Item(IDC_EDIT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(out.c_str()));
     program.Click(IDC_BUTTON_CONVERT);
-    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDOK, 300000).empty());
+    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDNO, 300000).empty());
 
     hosttools::ProbedFile probed = hosttools::ProbeOutput(out + "wide-dv.vob");
     EXPECT_EQ(probed.video["width"] + "x" + probed.video["height"], "720x576");
@@ -118,7 +118,7 @@ TEST(EndToEnd, NamesInAnyScriptConvertAndTheOutputFolderStays) {
     const std::string out = program.Folder().File("出力 façade 📁\\");
     SendMessageA(program.Item(IDC_EDIT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(out.c_str()));
     program.Click(IDC_BUTTON_CONVERT);
-    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDOK, 300000).empty());
+    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDNO, 300000).empty());
     for (const std::string& input : inputs) {
         const std::string output = out + input.substr(in.size());
         SCOPED_TRACE(output);
@@ -182,7 +182,7 @@ TEST(EndToEnd, Mp4KeepsEachSourcesShapeAndTime) {
     const std::string out = program.Folder().File("out\\");
     SendMessageA(program.Item(IDC_EDIT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(out.c_str()));
     program.Click(IDC_BUTTON_CONVERT);
-    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDOK, 300000).empty());
+    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDNO, 300000).empty());
 
     for (const auto& c : clips) {
         const std::string name = std::string(c.name);

@@ -8,6 +8,7 @@
 
 #include "ConversionSettings.h"
 #include "ArgumentText.h"
+#include "BatchReport.h"
 #include "JobListStore.h"
 #include "ProgramDriver.h"
 #include "resource.h"
@@ -341,7 +342,7 @@ TEST_F(BatchFixture, ConvertsEveryRowIntoANewTwoLevelFolder) {
     program.SelectCombo(IDC_COMBO_FORMAT, FormatDvd);
     program.SelectCombo(IDC_COMBO_TV_MODE, 1);
     program.Click(IDC_BUTTON_CONVERT);
-    const std::string caption = program.Answer("Mission accomplished! Total Time:00:00:0", IDOK, 60000);
+    const std::string caption = program.Answer("Mission accomplished! Total Time:00:00:0", IDNO, 60000);
     EXPECT_EQ(caption, "TarvelVideoConverter");
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
 
@@ -404,7 +405,7 @@ TEST_P(CancelDuringTheSecondFile, AsksAndFollowsTheAnswer) {
         const auto replies = program.Folder().Replies();
         EXPECT_NE(std::find(replies.begin(), replies.end(), "stopped"), replies.end());
     } else {
-        EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDOK, 60000).empty());
+        EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDNO, 60000).empty());
         for (const char* name : {"one.avi", "two.avi", "three.avi"})
             EXPECT_EQ(ReadWholeFile(out + name), "fake output\n") << name;
     }
@@ -476,7 +477,7 @@ TEST_P(TheTrueCause, IsToldOnce) {
                   std::string::npos)
             << texts.front();
     }
-    EXPECT_FALSE(program.Answer(expected, IDOK).empty());
+    EXPECT_FALSE(program.Answer(expected, c.endsBatch ? IDOK : IDNO).empty());
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
     Sleep(300);
     EXPECT_TRUE(program.OpenBoxTexts().empty()) << "told once";
@@ -499,6 +500,72 @@ INSTANTIATE_TEST_SUITE_P(Causes, TheTrueCause,
                                            CauseCase{"folder", "[two.mov]\nexit 6\n", true},
                                            CauseCase{"partial", "[two.mov]\nexit 7\n", false}),
                          [](const ::testing::TestParamInfo<CauseCase>& info) { return std::string(info.param.name); });
+
+// Each row shows what became of it; a second Convert converts only what is
+// not done, and what changed choices make old; the last message names the
+// folder the files went to.
+TEST_F(BatchFixture, RowStatesLeadTheNextConvert) {
+    AddThree("");
+    const std::string out = program.Folder().File("out\\");
+    SetFolderText(out);
+    ASSERT_TRUE(DeleteFileA(inputs[1].c_str()));
+    const auto convert = [&](const std::string& message) {
+        program.Click(IDC_BUTTON_CONVERT);
+        HWND box = program.WaitForWindowWithText(message, 60000);
+        EXPECT_NE(box, nullptr) << message;
+        const auto texts = program.OpenBoxTexts();
+        EXPECT_FALSE(program.Answer(message, IDNO).empty());
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
+        return texts.empty() ? std::string() : texts.front();
+    };
+    const auto statuses = [&] {
+        return std::vector<std::string>{program.Cell(0, 3), program.Cell(1, 3), program.Cell(2, 3)};
+    };
+    const std::string first = convert("Converted 2 of 3 files.");
+    EXPECT_NE(first.find("\n\nThe files are in " + out + "\nOpen this folder?"), std::string::npos) << first;
+    EXPECT_EQ(statuses(), (std::vector<std::string>{"Done", "Failed: the file no longer exists", "Done"}));
+
+    WriteWholeFile(inputs[1], m_sources[inputs[1]]);
+    convert("Mission accomplished! Total Time:");
+    EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), 3u) << "only the failed row again";
+    EXPECT_EQ(statuses(), (std::vector<std::string>{"Done", "Done", "Done"}));
+    EXPECT_EQ(ReadWholeFile(out + "two.avi"), "fake output\n");
+
+    program.Click(IDC_BUTTON_CONVERT);
+    EXPECT_FALSE(program.Answer("Every file in the list is converted already. Convert them all again?", IDNO).empty());
+    Sleep(300);
+    EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), 3u);
+
+    program.SelectCombo(IDC_COMBO_FORMAT, FormatMpeg1);
+    convert("Mission accomplished! Total Time:");
+    EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), 6u) << "another format makes every row again";
+    for (const char* name : {"one.mpeg", "two.mpeg", "three.mpeg"})
+        EXPECT_EQ(ReadWholeFile(out + name), "fake output\n") << name;
+    for (const char* name : {"one_avi.avi", "one_mov.avi", "one_mpeg.mpeg"})
+        EXPECT_EQ(GetFileAttributesA((out + name).c_str()), INVALID_FILE_ATTRIBUTES) << name;
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+// The progress window's minimise box takes the program down to the taskbar,
+// and the progress window comes back with it.
+TEST_F(BatchFixture, MinimisedDuringABatchAndBack) {
+    std::string slow = "[two.mov]\ndelay 300\n";
+    for (int i = 1; i <= 20; ++i) slow += "report 6 " + std::to_string(i) + "\n";
+    AddThree(slow);
+    SetFolderText(program.Folder().File("out\\"));
+    program.Click(IDC_BUTTON_CONVERT);
+    ASSERT_TRUE(WaitUntil([&] { return Filter(program.Folder().Runs(), true).size() == 2; }));
+    HWND progress = program.WaitForWindowWithText("Tarvel Video Converter");
+    ASSERT_NE(progress, nullptr);
+    PostMessageA(progress, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return IsIconic(program.Main()) && !IsWindowVisible(progress); }));
+    // As the taskbar button does.
+    ShowWindow(program.Main(), SW_RESTORE);
+    EXPECT_TRUE(WaitUntil([&] { return !IsIconic(program.Main()); }));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(progress) != 0; }));
+    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDNO, 60000).empty());
+    EXPECT_EQ(program.Close(), 0u);
+}
 
 // Windows asks before its session ends: outside a batch the settings are
 // saved and the answer is yes; during one the shutdown is held, and when the
@@ -559,7 +626,7 @@ TEST_F(BatchFixture, AKilledConverterLeavesNoFinalNameAndTheNextBatchClearsUp) {
     next.Folder().SetScript("report 6 1\n");
     SendMessageA(next.Item(IDC_EDIT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(out.c_str()));
     next.Click(IDC_BUTTON_CONVERT);
-    EXPECT_FALSE(next.Answer("Mission accomplished!", IDOK, 60000).empty());
+    EXPECT_FALSE(next.Answer("Mission accomplished!", IDNO, 60000).empty());
     EXPECT_EQ(GetFileAttributesA(working.c_str()), INVALID_FILE_ATTRIBUTES) << "the killed run's working file went";
     EXPECT_EQ(ReadWholeFile(out + "one_avi.avi"), "fake output\n");
     EXPECT_EQ(next.Close(), 0u);
@@ -584,8 +651,8 @@ TEST_F(BatchFixture, TwoConvertersOnOneFolderKeepEveryOutputWhole) {
         SendMessageA(p->Item(IDC_EDIT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(out.c_str()));
     program.Click(IDC_BUTTON_CONVERT);
     second.Click(IDC_BUTTON_CONVERT);
-    EXPECT_FALSE(program.Answer("Mission accomplished!", IDOK, 60000).empty());
-    EXPECT_FALSE(second.Answer("Mission accomplished!", IDOK, 60000).empty());
+    EXPECT_FALSE(program.Answer("Mission accomplished!", IDNO, 60000).empty());
+    EXPECT_FALSE(second.Answer("Mission accomplished!", IDNO, 60000).empty());
 
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
@@ -613,7 +680,7 @@ TEST_F(MainWindow, ConvertingIntoTheInputFolderKeepsEveryInput) {
     ASSERT_TRUE(WaitForRows(2));
     SetFolderText(folder);
     program.Click(IDC_BUTTON_CONVERT);
-    EXPECT_FALSE(program.Answer("Mission accomplished!", IDOK, 60000).empty());
+    EXPECT_FALSE(program.Answer("Mission accomplished!", IDNO, 60000).empty());
     EXPECT_EQ(ReadWholeFile(inputs[0]), "input clip.avi");
     EXPECT_EQ(ReadWholeFile(inputs[1]), "input clip_avi.avi");
     EXPECT_EQ(ReadWholeFile(folder + "clip_avi_2.avi"), "fake output\n");
@@ -642,7 +709,7 @@ TEST_F(MainWindow, OutputsNeverReplaceAFileOrEachOther) {
     program.Folder().SetScript("");
     SetFolderText(out);
     program.Click(IDC_BUTTON_CONVERT);
-    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDOK, 60000).empty());
+    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDNO, 60000).empty());
 
     EXPECT_EQ(ReadWholeFile(out + "MVI_0001.avi"), "unrelated 1");
     EXPECT_EQ(ReadWholeFile(out + "MVI_0001_avi.avi"), "unrelated 2");
@@ -684,9 +751,10 @@ TEST_F(MainWindow, TheFinalMessageNamesEachFailedFile) {
     const std::string& text = texts.front();
     EXPECT_EQ(text.substr(text.find('\n')),
               "\n\n" + inputs[1] + ": the file could not be read or converted\n" + inputs[2] +
-                  ": the file no longer exists\n" + inputs[3] + ": the encoder ended unexpectedly (9)")
+                  ": the file no longer exists\n" + inputs[3] + ": the encoder ended unexpectedly (9)" +
+                  OutputFolderOffer(out))
         << text;
-    EXPECT_EQ(program.Answer("Converted 2 of 5 files.", IDOK), "TarvelVideoConverter");
+    EXPECT_EQ(program.Answer("Converted 2 of 5 files.", IDNO), "TarvelVideoConverter");
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
 
     EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), 4u);  // the missing file is not started
@@ -943,7 +1011,7 @@ TEST_F(MainWindow, NamesInAnyScriptAreListedConvertedAndNamed) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NE(texts.front().find("\n" + inputs[3] + ": the file could not be read or converted"), std::string::npos)
         << texts.front();
-    program.Answer("Converted 3 of 4 files.", IDOK);
+    program.Answer("Converted 3 of 4 files.", IDNO);
 
     const auto converts = Filter(program.Folder().Runs(), true);
     ASSERT_EQ(converts.size(), 4u);

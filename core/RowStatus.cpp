@@ -1,0 +1,19 @@
+#include "RowStatus.h"
+
+std::string RowStatusText(const RowStatus& status) {
+    switch (status.state) {
+    case RowStatus::Waiting: return "";
+    case RowStatus::Converting: return "Converting " + std::to_string(status.percent) + "%";
+    case RowStatus::Done: return "Done";
+    case RowStatus::Failed: return "Failed: " + status.reason;
+    case RowStatus::Stopped: return "Stopped";
+    }
+    return "";
+}
+
+std::string OutputChoicesText(const SettingsRecord& settings, const std::string& folder) {
+    std::string text;
+    for (const SettingKey& key : SettingKeys)
+        if (key.field) text += std::string(key.name) + "=" + std::to_string(settings.*key.field) + "\n";
+    return text + "folder=" + folder;
+}

@@ -1,0 +1,22 @@
+// What became of each row of the list: the text of its Status column, and
+// what a later Convert goes by.
+#pragma once
+
+#include <string>
+
+#include "ConversionSettings.h"
+
+struct RowStatus {
+    enum State { Waiting, Converting, Done, Failed, Stopped } state = Waiting;
+    int percent = 0;       // of a Converting row
+    std::string reason;    // of a Failed row, as the final message gives it
+    std::string output;    // of a Done row: the file made
+    std::string madeWith;  // of a Done row: the choices it was made with
+};
+
+// "", "Converting 45%", "Done", "Failed: <reason>" or "Stopped".
+std::string RowStatusText(const RowStatus& status);
+
+// Every choice an output depends on, the folder included, as one text:
+// outputs made with equal texts are alike.
+std::string OutputChoicesText(const SettingsRecord& settings, const std::string& folder);

@@ -1,0 +1,64 @@
+#include "Desktop.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include "PathText.h"
+
+std::wstring Utf16(const std::string& utf8) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], n);
+    return wide;
+}
+
+WindowsDesktop::~WindowsDesktop() {
+    if (m_taskbar) m_taskbar->Release();
+}
+
+void WindowsDesktop::BatchStarted() {
+    // The computer stays awake; the display may still sleep.
+    SetThreadExecutionState(ES_CONTINUOUS | ES_SYSTEM_REQUIRED);
+    if (!m_taskbar) {
+        void* taskbar = nullptr;
+        if (SUCCEEDED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3, &taskbar))) {
+            m_taskbar = static_cast<ITaskbarList3*>(taskbar);
+            if (FAILED(m_taskbar->HrInit())) {
+                m_taskbar->Release();
+                m_taskbar = nullptr;
+            }
+        }
+    }
+    ShowProgress(0, Running);
+}
+
+void WindowsDesktop::ShowProgress(int32_t perMille, TaskState state) {
+    if (!m_taskbar) return;
+    const TBPFLAG flags[] = {TBPF_NORMAL, TBPF_PAUSED, TBPF_ERROR};
+    m_taskbar->SetProgressState(m_window, flags[state]);
+    m_taskbar->SetProgressValue(m_window, static_cast<ULONGLONG>(perMille), 1000);
+}
+
+void WindowsDesktop::BatchEnded() {
+    SetThreadExecutionState(ES_CONTINUOUS);
+    if (m_taskbar) m_taskbar->SetProgressState(m_window, TBPF_NOPROGRESS);
+    // Called back to the program only when the user is elsewhere.
+    DWORD process = 0;
+    GetWindowThreadProcessId(GetForegroundWindow(), &process);
+    if (process == GetCurrentProcessId()) return;
+    FLASHWINFO flash = {};
+    flash.cbSize = sizeof flash;
+    flash.hwnd = m_window;
+    flash.dwFlags = FLASHW_TRAY | FLASHW_TIMERNOFG;
+    FlashWindowEx(&flash);
+}
+
+void WindowsDesktop::ShowInFolder(const std::string& file) {
+    if (PIDLIST_ABSOLUTE item = ILCreateFromPathW(Utf16(file).c_str())) {
+        const HRESULT shown = SHOpenFolderAndSelectItems(item, 0, nullptr, 0);
+        ILFree(item);
+        if (SUCCEEDED(shown)) return;
+    }
+    ShellExecuteW(m_window, L"open", Utf16(FolderOf(file)).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}

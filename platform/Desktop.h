@@ -1,0 +1,34 @@
+// Windows' own signals of a long task (sleep held off, the taskbar
+// button's progress, a flash at the end) and Explorer for the output.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "ConverterPorts.h"
+
+struct ITaskbarList3;
+
+// A UTF-8 text as the wide-character calls take it.
+std::wstring Utf16(const std::string& utf8);
+
+class WindowsDesktop : public DesktopPort {
+public:
+    WindowsDesktop() = default;
+    ~WindowsDesktop() override;
+    WindowsDesktop(const WindowsDesktop&) = delete;
+    WindowsDesktop& operator=(const WindowsDesktop&) = delete;
+
+    // The window whose taskbar button shows the batch.
+    void Attach(HWND window) { m_window = window; }
+
+    void BatchStarted() override;
+    void ShowProgress(int32_t perMille, TaskState state) override;
+    void BatchEnded() override;
+    void ShowInFolder(const std::string& file) override;
+
+private:
+    HWND m_window = nullptr;
+    ITaskbarList3* m_taskbar = nullptr;  // none where the shell has no taskbar
+};
