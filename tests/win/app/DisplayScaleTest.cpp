@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ConversionSettings.h"
@@ -75,12 +76,21 @@ public:
     TextFit(const TextFit&) = delete;
     TextFit& operator=(const TextFit&) = delete;
 
+    // Texts cut by their own control, and texts whose controls overlap
+    // (the later one paints over the earlier).
     std::vector<std::string> Clipped(HWND window) {
         m_clipped.clear();
+        m_texts.clear();
         EnumChildWindows(window, [](HWND child, LPARAM self) {
             reinterpret_cast<TextFit*>(self)->Check(child);
             return TRUE;
         }, reinterpret_cast<LPARAM>(this));
+        for (size_t i = 0; i < m_texts.size(); ++i)
+            for (size_t j = i + 1; j < m_texts.size(); ++j) {
+                RECT both;
+                if (IntersectRect(&both, &m_texts[i].second, &m_texts[j].second))
+                    m_clipped.push_back(m_texts[i].first + " overlaps " + m_texts[j].first);
+            }
         return m_clipped;
     }
 
@@ -111,6 +121,9 @@ private:
         if (lstrcmpiA(className, "Static") == 0 && text[0]) {
             const LONG type = style & SS_TYPEMASK;
             if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_LEFTNOWORDWRAP) return;
+            RECT place;
+            GetWindowRect(child, &place);
+            m_texts.emplace_back(text, place);
             const UINT noPrefix = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
             Report(text, Measure(text, (type == SS_LEFTNOWORDWRAP ? DT_SINGLELINE : DT_WORDBREAK) | noPrefix, has.cx),
                    has);
@@ -138,6 +151,7 @@ private:
     HFONT m_font;
     HGDIOBJ m_old;
     std::vector<std::string> m_clipped;
+    std::vector<std::pair<std::string, RECT>> m_texts;  // the labels and where they are on the screen
 };
 
 const DialogFont kMainFont = {"MS Sans Serif", 8};
