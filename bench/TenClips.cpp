@@ -1,9 +1,12 @@
 // Converts the clips given through the converter's own windows with the
-// real bridge, as a user would: Add, the default AVI settings, Convert,
+// real bridge, as a user would: dropped on the list, the default AVI
+// settings, Convert,
 // until the final message. Prints the seconds from the Convert click to
-// that message, and those the Add took. bench/ten_clips.sh runs it and the
-// same FFmpeg commands bare.
+// that message, those the drop (the probes) took, and the converter's working set after
+// each (MiB). bench/ten_clips.sh and bench/table.sh run it and the same
+// FFmpeg commands bare.
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <string>
@@ -11,6 +14,19 @@
 
 #include "ProgramDriver.h"
 #include "resource.h"
+
+namespace {
+
+double WorkingSetMiB(DWORD process) {
+    HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_READ, FALSE, process);
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    const bool read = handle && GetProcessMemoryInfo(handle, &counters, sizeof counters);
+    if (handle) CloseHandle(handle);
+    return read ? counters.WorkingSetSize / 1048576.0 : -1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
@@ -28,9 +44,10 @@ int main(int argc, char** argv) {
     if (!program.Start()) return 1;
 
     DWORD start = GetTickCount();
-    if (!program.AddFiles(clips)) return 1;
+    program.DropFiles(clips);
     while (program.RowCount() < static_cast<int>(clips.size()) && GetTickCount() - start < 120000) Sleep(10);
     const DWORD added = GetTickCount() - start;
+    const double memoryAdded = WorkingSetMiB(program.ProcessId());
     if (program.RowCount() != static_cast<int>(clips.size())) {
         std::fprintf(stderr, "listed %d of %zu clips\n", program.RowCount(), clips.size());
         return 1;
@@ -47,7 +64,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     program.Answer("Mission accomplished! Total Time:", IDNO);
-    std::printf("add: %.3f s\nconvert: %.3f s\n", added / 1000.0, converted / 1000.0);
+    std::printf("add: %.3f s\nconvert: %.3f s\nmemory after add: %.1f MiB\nmemory after convert: %.1f MiB\n",
+                added / 1000.0, converted / 1000.0, memoryAdded, WorkingSetMiB(program.ProcessId()));
     program.Close();
     return 0;
 }

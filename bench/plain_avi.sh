@@ -1,8 +1,10 @@
-# Sourced by the benchmarks: the command the bridge runs for the default AVI
-# settings and a 640x480, 25 fps source, without the bridge.
+# Sourced by the benchmarks: the command the bridge runs for the default
+# settings of $format (avi unless set) and a 640x480, 25 fps source, without
+# the bridge and its progress report. Needs build/native's argument_text.
 #   convert PROGRAM...   with $input and $output set
 convert() {
-  "$@" -nostdin -v error -y -i "$input" -map 0:v:0 -map '0:a:0?' \
-    -c:v mpeg4 -b:v 1000k -qmin 1 -qmax 31 -mbd bits -vtag DX50 -sws_flags bicubic -r 25 \
-    -c:a libmp3lame -b:a 128k -af volume=0dB -ac 2 -f avi "$output"
+  local a i
+  mapfile -t a < <("$root/build/native/bench/argument_text" --ffmpeg "${format:-avi}" "$input" "$output" 640 480 25)
+  for i in "${!a[@]}"; do [ "${a[i]:-}" = -progress ] && unset 'a[i]' 'a[i+1]'; done
+  "$@" "${a[@]}" >/dev/null
 }

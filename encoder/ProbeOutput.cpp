@@ -11,11 +11,14 @@ namespace tarvelenc {
 
 std::vector<std::string> ProbeArguments(const std::string& input, ProbeReach reach) {
     // Decoding what is read tells a file with a plausible header but nothing
-    // or garbage behind it from a real one.
+    // or garbage behind it from a real one; the first frame holds what HDR
+    // video says of its light.
     return {"-v", "error", "-select_streams", "v:0", "-read_intervals",
-            reach == ProbeReach::FirstPacket ? "%+#1" : "%+3", "-count_packets", "-count_frames",
-            "-show_entries", "stream=width,height,sample_aspect_ratio,avg_frame_rate,r_frame_rate,duration,nb_read_packets,nb_read_frames:"
-            "format=duration:stream_side_data=rotation:stream_tags=rotate",
+            reach == ProbeReach::FirstPacket ? "%+#1" : "%+3", "-count_packets", "-count_frames", "-show_entries",
+            "stream=width,height,sample_aspect_ratio,avg_frame_rate,r_frame_rate,duration,nb_read_packets,"
+            "nb_read_frames,field_order,color_transfer,color_primaries:"
+            "stream_side_data=rotation,max_content,max_luminance:stream_tags=rotate:"
+            "frame=interlaced_frame,top_field_first:frame_side_data=max_content,max_luminance:format=duration",
             "-of", "default", "file:" + input};
 }
 
@@ -42,6 +45,43 @@ long long ShownWidth(long long stored, const std::string& sampleAspect) {
     return shown >= 2 && shown < 65536 ? static_cast<long long>(shown) : stored;
 }
 
+using Fields = std::map<std::string, std::string>;
+
+// ffprobe's answer by section: the first stream's fields with its side data
+// and tags, the first frame's with its side data, the container's; fields
+// outside any section (a listing without them) stand apart, the first of
+// each name kept.
+struct Sections {
+    Fields stream, frame, format, loose;
+};
+
+Sections ReadSections(const std::string& text) {
+    Sections s;
+    Fields* section = &s.loose;
+    Fields* around = &s.loose;  // the section a side data section belongs to
+    int streams = 0, frames = 0;
+    for (std::string line : Split(text, '\n')) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == "[STREAM]") {
+            section = around = ++streams == 1 ? &s.stream : nullptr;
+        } else if (line == "[FRAME]") {
+            section = around = ++frames == 1 ? &s.frame : nullptr;
+        } else if (line == "[FORMAT]") {
+            section = around = &s.format;
+        } else if (line == "[SIDE_DATA]" || line == "[/SIDE_DATA]") {
+            section = around;
+        } else if (!line.empty() && line[0] == '[') {
+            section = around = nullptr;
+        } else if (section) {
+            const size_t eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            const std::string name = line.substr(0, eq);
+            if (section != &s.loose || !section->count(name)) (*section)[name] = line.substr(eq + 1);
+        }
+    }
+    return s;
+}
+
 int32_t ClampInt32(double v) {
     if (!(v > 0)) return 0;
     return v >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(v);
@@ -50,25 +90,9 @@ int32_t ClampInt32(double v) {
 }  // namespace
 
 ProbeValues ParseProbeOutput(const std::string& text) {
-    std::map<std::string, std::string> stream, format;
-    std::map<std::string, std::string>* section = nullptr;
-    int streams = 0;
-    for (std::string line : Split(text, '\n')) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line == "[STREAM]") {
-            section = ++streams == 1 ? &stream : nullptr;
-        } else if (line == "[SIDE_DATA]" || line == "[/SIDE_DATA]") {
-            // The display matrix's rotation, inside the stream's own section.
-            if (streams == 1) section = &stream;
-        } else if (line == "[FORMAT]") {
-            section = &format;
-        } else if (!line.empty() && line[0] == '[') {
-            section = nullptr;
-        } else if (section) {
-            const size_t eq = line.find('=');
-            if (eq != std::string::npos) (*section)[line.substr(0, eq)] = line.substr(eq + 1);
-        }
-    }
+    Sections sections = ReadSections(text);
+    Fields& stream = sections.stream;
+    Fields& format = sections.format;
     ProbeValues v;
     long long packets = 0, frames = 0;
     if (!ParsePositive(stream["nb_read_packets"], packets)) return v;
@@ -94,24 +118,13 @@ ProbeValues ParseProbeOutput(const std::string& text) {
     return v;
 }
 
-std::vector<std::string> SourcePictureArguments(const std::string& input) {
-    // The first frame holds what HDR video says of its light; the stream
-    // what the container says.
-    return {"-v", "error", "-select_streams", "v:0", "-read_intervals", "%+#1", "-show_entries",
-            "stream=field_order,color_transfer,color_primaries,avg_frame_rate,r_frame_rate:"
-            "stream_side_data=max_content,max_luminance:"
-            "frame=interlaced_frame,top_field_first:frame_side_data=max_content,max_luminance:format=duration",
-            "-of", "default=nw=1", "file:" + input};
-}
-
 SourcePicture ParseSourcePicture(const std::string& text) {
-    std::map<std::string, std::string> v;
-    for (std::string line : Split(text, '\n')) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t eq = line.find('=');
-        // The stream's own word comes first; a frame's only fills what it left out.
-        if (eq != std::string::npos && !v.count(line.substr(0, eq))) v[line.substr(0, eq)] = line.substr(eq + 1);
-    }
+    Sections sections = ReadSections(text);
+    // The stream's own word comes first; a frame's only fills what it left out.
+    Fields v = sections.loose;
+    for (const Fields* f : {&sections.frame, &sections.stream})
+        for (const auto& [name, value] : *f) v[name] = value;
+    if (sections.format.count("duration")) v["duration"] = sections.format["duration"];
     SourcePicture p;
     const std::string& order = v["field_order"];
     if (order == "tt" || order == "bt") {

@@ -9,8 +9,10 @@
 
 namespace tarvelenc {
 
-// The first packet tells most files; a file whose first packet gives no
-// picture (a recording cut mid-way) is looked at again over its first seconds.
+// What ffprobe is asked of a file, once for both the probe's values and the
+// source's picture. The first packet tells most files; a file whose first
+// packet gives no picture (a recording cut mid-way) is looked at again over
+// its first seconds.
 enum class ProbeReach { FirstPacket, FirstSeconds };
 std::vector<std::string> ProbeArguments(const std::string& input, ProbeReach reach = ProbeReach::FirstPacket);
 
@@ -40,7 +42,7 @@ struct SourcePicture {
     double duration = 0;    // the file's, in seconds; 0 when not known
 };
 
-std::vector<std::string> SourcePictureArguments(const std::string& input);
+// From the same answer as ParseProbeOutput's.
 SourcePicture ParseSourcePicture(const std::string& text);
 
 }  // namespace tarvelenc

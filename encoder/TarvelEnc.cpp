@@ -11,6 +11,7 @@
 #include "BridgeArguments.h"
 #include "EncoderProtocol.h"
 #include "FfmpegTranslation.h"
+#include "ProbeCache.h"
 #include "ProbeOutput.h"
 #include "ProgressReader.h"
 #include "ToolRunner.h"
@@ -56,6 +57,7 @@ int Probe(ToolRunner& runner, HWND window, const std::string& input) {
                 return ExitEngineMissing;
             }
             values = run.Succeeded() ? ParseProbeOutput(output) : ProbeValues();
+            if (values.Valid()) KeepProbedText(input, output);
             if (!values.noPicture) break;
         }
     }
@@ -106,14 +108,18 @@ int Convert(ToolRunner& runner, HWND window, const BridgeRequest& request) {
     }
     RunContext context;
     context.letterbox = LetterboxSetting();
-    std::string picture;
-    const RunResult probe =
-        runner.Capture(Tool::Ffprobe, SourcePictureArguments(runner.ToolPath(input)), picture, kProbeTimeoutMs);
-    if (probe.outcome == RunResult::NotStarted) {
-        std::fprintf(stderr, "tarvelenc: ffprobe cannot be started\n");
-        return ExitEngineMissing;
+    // Read at Add; a file converted without, or changed since, is read now.
+    std::string picture = ProbedText(input);
+    if (picture.empty()) {
+        const RunResult probe =
+            runner.Capture(Tool::Ffprobe, ProbeArguments(runner.ToolPath(input)), picture, kProbeTimeoutMs);
+        if (probe.outcome == RunResult::NotStarted) {
+            std::fprintf(stderr, "tarvelenc: ffprobe cannot be started\n");
+            return ExitEngineMissing;
+        }
+        if (!probe.Succeeded()) picture.clear();
     }
-    if (probe.Succeeded()) context.source = ParseSourcePicture(picture);
+    context.source = ParseSourcePicture(picture);
     const Translation t = TranslateToFfmpeg(request.options, runner.ToolPath(input), runner.ToolPath(output),
                                             runner.ProgressTarget(), context);
     if (!t.ok) {

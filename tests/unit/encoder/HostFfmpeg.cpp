@@ -71,7 +71,7 @@ std::string Convert(const SettingsRecord& s, const MediaInfo& source, const std:
     tarvelenc::RunContext context;
     context.letterbox = s.letterbox ? tarvelenc::Letterbox::On : tarvelenc::Letterbox::Off;
     std::vector<std::string> probe = {"ffprobe"};
-    for (const std::string& a : tarvelenc::SourcePictureArguments(input)) probe.push_back(a);
+    for (const std::string& a : tarvelenc::ProbeArguments(input)) probe.push_back(a);
     context.source = tarvelenc::ParseSourcePicture(Run(probe));
     const tarvelenc::Translation t =
         tarvelenc::TranslateToFfmpeg(request.request.options, input, output, "/dev/null", context);

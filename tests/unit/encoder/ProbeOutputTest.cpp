@@ -135,3 +135,33 @@ TEST(ParseSourcePicture, ReadsFieldsLightAndRate) {
 }
 
 }  // namespace
+
+namespace {
+
+// One answer serves both readers: frames come first in it, side data sits
+// inside its section, and only the first stream and frame count.
+TEST(ProbeAnswer, ServesTheValuesAndThePicture) {
+    const std::string text =
+        "[FRAME]\ninterlaced_frame=1\ntop_field_first=0\n[SIDE_DATA]\nmax_content=600\n[/SIDE_DATA]\n[/FRAME]\n"
+        "[FRAME]\ninterlaced_frame=0\n[/FRAME]\n"
+        "[STREAM]\nwidth=720\nheight=576\nsample_aspect_ratio=16:15\ncolor_transfer=smpte2084\n"
+        "color_primaries=bt2020\nfield_order=unknown\nr_frame_rate=25/1\navg_frame_rate=25/1\nduration=N/A\n"
+        "nb_read_frames=1\nnb_read_packets=1\n[SIDE_DATA]\nmax_luminance=10000000/10000\n[/SIDE_DATA]\n[/STREAM]\n"
+        "[STREAM]\nwidth=64\nheight=64\nfield_order=tt\n[/STREAM]\n"
+        "[FORMAT]\nduration=12.480000\n[/FORMAT]\n";
+    const tarvelenc::ProbeValues v = ParseProbeOutput(text);
+    EXPECT_TRUE(v.Valid());
+    EXPECT_EQ(v.durationSeconds, 12);
+    EXPECT_EQ(v.width, 768);
+    EXPECT_EQ(v.height, 576);
+    const SourcePicture p = ParseSourcePicture(text);
+    EXPECT_TRUE(p.interlaced) << "the first frame says so where the stream does not";
+    EXPECT_FALSE(p.topFieldFirst);
+    EXPECT_EQ(p.light, SourcePicture::Light::Pq);
+    EXPECT_EQ(p.primaries, "bt2020");
+    EXPECT_DOUBLE_EQ(p.peakNits, 600);
+    EXPECT_DOUBLE_EQ(p.duration, 12.48);
+    EXPECT_DOUBLE_EQ(p.frameRate, 25);
+}
+
+}  // namespace

@@ -539,3 +539,64 @@ TEST_F(EncoderBridge, TellsAFolderThatCannotBeWrittenAndASourceReadInPart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The kept answer of a probe of `input`, found by the path it ends its key with.
+std::string KeptAnswerFile(const std::string& input) {
+    char temp[MAX_PATH] = "";
+    GetTempPathA(sizeof temp, temp);
+    const std::string folder = std::string(temp) + "tarvelenc-probed\\";
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((folder + "*.txt").c_str(), &found);
+    std::string match;
+    if (find == INVALID_HANDLE_VALUE) return match;
+    do {
+        const std::string path = folder + found.cFileName;
+        const std::string content = testsupport::ReadWholeFile(path);
+        const std::string key = content.substr(0, content.find('\n'));
+        if (key.size() > input.size() && key.compare(key.size() - input.size(), input.size(), input) == 0) match = path;
+    } while (match.empty() && FindNextFileA(find, &found));
+    FindClose(find);
+    return match;
+}
+
+std::string FieldOrder(const std::string& path) {
+    return hosttools::HostTool(tarvelenc::Tool::Ffprobe, {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                                          "stream=field_order", "-of", "default=nw=1:nk=1",
+                                                          hosttools::Tools().ToolPath(path)});
+}
+
+// A file is read once: the conversion goes by what the probe at Add found,
+// for as long as the file stays as it was then.
+TEST_F(EncoderBridge, AConversionGoesByTheProbeOfTheFileAsItIs) {
+    const std::string input = Clip("once.avi");
+    ASSERT_TRUE(CopyFileA(Clip("clip.avi").c_str(), input.c_str(), FALSE));
+    ASSERT_EQ(RunBridge(ProbeText(input)).exitCode, 0u);
+    const std::string kept = KeptAnswerFile(input);
+    ASSERT_FALSE(kept.empty()) << "the probe's answer is kept";
+    // What the probe would have said of an interlaced recording.
+    const std::string content = testsupport::ReadWholeFile(kept);
+    ASSERT_TRUE(testsupport::WriteWholeFile(
+        kept, content.substr(0, content.find('\n') + 1) +
+                  "[STREAM]\nfield_order=tt\navg_frame_rate=25/1\n[/STREAM]\n[FORMAT]\nduration=3.0\n[/FORMAT]\n"));
+    SettingsRecord dvd;
+    dvd.outputFormat = FormatDvd;
+    dvd.tvMode = 1;
+    const std::string kept1 = Clip("once-kept.vob"), fresh = Clip("once-fresh.vob");
+    ASSERT_EQ(RunBridge(ConvertText(dvd, Source(640, 480), input, kept1)).exitCode, 0u);
+    EXPECT_EQ(FieldOrder(kept1), "tt\n") << "converted as the kept answer says";
+
+    // Changed since: read again.
+    HANDLE file = CreateFileA(input.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILETIME later;
+    GetSystemTimeAsFileTime(&later);
+    later.dwHighDateTime += 1;
+    SetFileTime(file, nullptr, nullptr, &later);
+    CloseHandle(file);
+    ASSERT_EQ(RunBridge(ConvertText(dvd, Source(640, 480), input, fresh)).exitCode, 0u);
+    EXPECT_EQ(FieldOrder(fresh), "progressive\n");
+}
+
+}  // namespace
