@@ -97,29 +97,32 @@ int CImageButton::SetPressedShift(int style, bool repaint) {
 }
 
 void CImageButton::EnsureToolTip() {
-    if (m_toolTip || !m_hWnd) return;
+    if (m_toolTip || !m_hWnd || m_tipText.empty()) return;
     m_toolTip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, m_hWnd, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!m_toolTip) return;
-    SendMessageA(m_toolTip, TTM_ACTIVATE, FALSE, 0);
     SendMessageA(m_toolTip, TTM_SETMAXTIPWIDTH, 0, 400);
+    TOOLINFOA tool = {};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = m_hWnd;
+    tool.uId = 1;
+    tool.lpszText = const_cast<char*>(m_tipText.c_str());
+    GetClientRect(m_hWnd, &tool.rect);
+    SendMessageA(m_toolTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageA(m_toolTip, TTM_ACTIVATE, m_tipActive ? TRUE : FALSE, 0);
 }
 
 void CImageButton::SetToolTip(const char* text, bool activate) {
     if (!text) return;
-    EnsureToolTip();
+    m_tipText = text;
+    m_tipActive = activate;
     if (!m_toolTip) return;
     TOOLINFOA tool = {};
     tool.cbSize = sizeof tool;
     tool.hwnd = m_hWnd;
     tool.uId = 1;
-    tool.lpszText = const_cast<char*>(text);
-    if (!m_hasTool) {
-        GetClientRect(m_hWnd, &tool.rect);
-        m_hasTool = SendMessageA(m_toolTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
-    } else {
-        SendMessageA(m_toolTip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    tool.lpszText = const_cast<char*>(m_tipText.c_str());
+    SendMessageA(m_toolTip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
     SendMessageA(m_toolTip, TTM_ACTIVATE, activate ? TRUE : FALSE, 0);
 }
 
@@ -158,7 +161,7 @@ void CImageButton::Repaint(bool erase) const {
 }
 
 bool CImageButton::PreTranslateMessage(MSG& msg) {
-    EnsureToolTip();
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) EnsureToolTip();
     if (m_toolTip) SendMessageA(m_toolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
     // A fast second click must act as a click, not as a double click.
     if (msg.message == WM_LBUTTONDBLCLK) msg.message = WM_LBUTTONDOWN;

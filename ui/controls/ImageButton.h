@@ -4,6 +4,8 @@
 #pragma once
 
 #include <windows.h>
+
+#include <string>
 #include <commctrl.h>
 
 #include "Window.h"
@@ -21,6 +23,8 @@ public:
     int SetIcons(HICON in, HICON out);
     int SetImageAlignment(int alignment, bool repaint);
     int SetPressedShift(int style, bool repaint);
+    // The tip window is made when the mouse first reaches the button: a
+    // window of its own per button costs the program's start.
     void SetToolTip(const char* text, bool activate);
     void UseParentBackground(bool repaint);
     void ResetColors(bool repaint);
@@ -81,7 +85,8 @@ private:
     COLORREF m_colors[3][2] = {};  // (background, text) per ButtonColorState
     IconSlot m_icons[2];           // In, Out
     HWND m_toolTip = nullptr;
-    bool m_hasTool = false;
+    std::string m_tipText;
+    bool m_tipActive = false;
     HDC m_cacheDc = nullptr;
     HBITMAP m_cacheBitmap = nullptr;
     HBITMAP m_cacheOldBitmap = nullptr;

@@ -156,11 +156,21 @@ BOOL CALLBACK FindToolTip(HWND hwnd, LPARAM param) {
     return TRUE;
 }
 
+// The tip's window comes with the mouse, not with the button.
 TEST_F(ImageButtonInDialog, CarriesItsOwnToolTip) {
+    host.m_add.SetToolTip("Add video files", true);
     host.m_add.SetToolTip("Add video files to the list", true);
     host.m_add.SetToolTip(nullptr, true);  // ignored
     // A popup's owner is always a top-level window: here the dialog.
     ToolTipSearch search{host.m_hWnd, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindToolTip, reinterpret_cast<LPARAM>(&search));
+    EXPECT_EQ(search.found, nullptr) << "no window before the mouse comes";
+    MSG paint = {host.m_add.m_hWnd, WM_PAINT, 0, 0, 0, {0, 0}};
+    host.m_add.PreTranslateMessage(paint);
+    EnumThreadWindows(GetCurrentThreadId(), FindToolTip, reinterpret_cast<LPARAM>(&search));
+    EXPECT_EQ(search.found, nullptr) << "nor with a paint";
+    MSG move = {host.m_add.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0, {0, 0}};
+    host.m_add.PreTranslateMessage(move);
     EnumThreadWindows(GetCurrentThreadId(), FindToolTip, reinterpret_cast<LPARAM>(&search));
     ASSERT_NE(search.found, nullptr);
     EXPECT_EQ(SendMessageA(search.found, TTM_GETTOOLCOUNT, 0, 0), 1);
