@@ -129,18 +129,7 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
         }
         outcome.results.push_back(run.result);
         if (firstOutput.empty()) firstOutput = run.output;
-        if (m_stopConfirmed) {
-            m_ports.rows.SetStatus(i, InState(RowStatus::Stopped));
-        } else if (!run.result.Failed()) {
-            RowStatus done = InState(RowStatus::Done);
-            done.output = run.output;
-            done.madeWith = choices;
-            m_ports.rows.SetStatus(i, done);
-        } else {
-            fail(i, FailureReason(run.result));
-            m_taskState = DesktopPort::Failing;
-            m_ports.desktop.ShowProgress(m_perMille, m_taskState);
-        }
+        ShowRowResult(i, run, choices);
         // A stop asked for after the file's last report: the file, if whole,
         // stays, and the question comes before the next one.
         if (m_ports.progress.StopRequested() && (m_stopConfirmed || AskToStop())) {
@@ -156,27 +145,47 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
         }
     }
 
+    signals.End();
+    TellTheResult(static_cast<int>(rows.size()), failed, outputFolder, firstOutput);
+    m_ports.progress.Close();
+    outcome.end = BatchOutcome::Finished;
+    return outcome;
+}
+
+void ConversionBatch::ShowRowResult(int32_t row, const RowRun& run, const std::string& choices) {
+    if (m_stopConfirmed) {
+        m_ports.rows.SetStatus(row, InState(RowStatus::Stopped));
+    } else if (!run.result.Failed()) {
+        RowStatus done = InState(RowStatus::Done);
+        done.output = run.output;
+        done.madeWith = choices;
+        m_ports.rows.SetStatus(row, done);
+    } else {
+        m_ports.rows.SetStatus(row, InState(RowStatus::Failed, FailureReason(run.result)));
+        m_taskState = DesktopPort::Failing;
+        m_ports.desktop.ShowProgress(m_perMille, m_taskState);
+    }
+}
+
+void ConversionBatch::TellTheResult(int rowCount, const std::vector<FailedFile>& failed, const std::string& folder,
+                                    const std::string& firstOutput) {
     const uint32_t elapsed = (m_ports.clock.NowMs() - m_state.batchStartTick) / 1000;
     std::string fullList;
     if (failed.size() > kMaxNamedFailures) {
         // More than a message can hold: the whole list goes beside the outputs.
         for (int n = 1; n < 100 && fullList.empty(); ++n) {
             const std::string path =
-                JoinPath(outputFolder, n == 1 ? "failed files.txt" : "failed files_" + std::to_string(n) + ".txt");
+                JoinPath(folder, n == 1 ? "failed files.txt" : "failed files_" + std::to_string(n) + ".txt");
             if (!m_ports.files.Exists(path) && m_ports.files.WriteNewText(path, FailedFilesText(failed))) fullList = path;
         }
     }
-    signals.End();
-    const std::string result = BatchResultText(static_cast<int>(rows.size()), failed, elapsed, fullList);
+    const std::string result = BatchResultText(rowCount, failed, elapsed, fullList);
     const UserPort::Notice kind = failed.empty() ? UserPort::Information : UserPort::Warning;
     if (firstOutput.empty()) {
         m_ports.user.Tell(result, kind);
-    } else if (m_ports.user.Offer(result + OutputFolderOffer(outputFolder), kind)) {
+    } else if (m_ports.user.Offer(result + OutputFolderOffer(folder), kind)) {
         m_ports.desktop.ShowInFolder(firstOutput);
     }
-    m_ports.progress.Close();
-    outcome.end = BatchOutcome::Finished;
-    return outcome;
 }
 
 std::vector<int32_t> ConversionBatch::RowsToConvert(const std::string& choices) {

@@ -67,6 +67,11 @@ private:
     bool TakeName(const std::string& working, std::string name, const std::string& input, const std::string& folder,
                   int32_t format, std::string& taken);
     std::vector<int32_t> RowsToConvert(const std::string& choices);
+    // A row's state once its run ended, and the taskbar's after a failure.
+    void ShowRowResult(int32_t row, const RowRun& run, const std::string& choices);
+    // The last message: the result, the failed files, the folder to open.
+    void TellTheResult(int rowCount, const std::vector<FailedFile>& failed, const std::string& folder,
+                       const std::string& firstOutput);
     // The stop question, with the taskbar showing the batch paused meanwhile.
     bool AskToStop();
 
