@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Ten 10-second 640x480 clips converted to AVI with the default settings
-# through the converter's windows (build/win/bench/ten_clips.exe: Add, then
+# through the converter's windows (build/win/bench/ten_clips.exe: a drop, then
 # Convert until the final message), against the same ten FFmpeg commands run
 # bare, one after another. Several runs each, taken in turns; prints the
 # medians and their ratio. Given more program folders (say, an older
@@ -63,6 +63,6 @@ printf 'runs: %d, ten 10 s 640x480 clips to AVI\nsame commands bare: %.3f s\n' "
 for f in "${folders[@]}"; do
   ma=$(tr ' ' '\n' <<<"${adds[$f]}" | grep . | median)
   mc=$(tr ' ' '\n' <<<"${converts[$f]}" | grep . | median)
-  printf '%s: add (probe) %.3f s, convert %.3f s, convert/bare %.3f\n' "$f" "$ma" "$mc" \
+  printf '%s: drop (probes) %.3f s, convert %.3f s, convert/bare %.3f\n' "$f" "$ma" "$mc" \
     "$(awk -v a="$mc" -v b="$mp" 'BEGIN {print a / b}')"
 done
