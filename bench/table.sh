@@ -10,6 +10,8 @@
 #     bare, the Add of the ten against ten bare probes, and the converter's
 #     memory after the batch against after the Add
 #   the main window's start against the least window a program can show
+#   the CPU the converter's wait, the bridge and the Wine server take while
+#     FFmpeg converts (bench/encoder_cpu.sh, a 120 s clip), in % of a core
 # Needs scripts/build first. Usage: bench/table.sh [runs]
 set -euo pipefail
 [ -n "${DISPLAY:-}" ] || exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
@@ -140,3 +142,10 @@ result=$(wine "$root/build/win/bench/startup_time.exe" $((runs * 3)) "$(winpath 
 main=$(awk 'NR == 1 {print $2}' <<<"$result")
 minimal=$(awk 'NR == 2 {print $2}' <<<"$result")
 row "start-up: main window / minimal window" "$main ms" "$minimal ms" "$(ratio "$main" "$minimal")" "<= 1.3"
+
+# The CPU of what only waits while FFmpeg converts.
+cpu=$(bash "$root/bench/encoder_cpu.sh" 120 2>/dev/null)
+for role in "converter's encoder wait" "bridge (tarvelenc.exe)" "wine server"; do
+  share=$(awk -v r="$role:" 'index($0, r) == 1 {for (i = 1; i <= NF; i++) if ($i == "cpu") print $(i + 1)}' <<<"$cpu")
+  row "CPU while converting, $role" "${share:-?} %" "" "" ""
+done
