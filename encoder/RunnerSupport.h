@@ -1,5 +1,5 @@
-// What both tool runners share: handles that close themselves, text for
-// the wide Windows calls, and Wine's own functions.
+// What both tool runners share: handles that close themselves and Wine's
+// own functions (wide text comes from the platform's WideText).
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ToolRunner.h"
+#include "WideText.h"
 
 namespace tarvelenc {
 
@@ -21,8 +22,6 @@ bool HostFileExists(const char* hostPath);
 
 constexpr const char* kHostFfmpeg = "/usr/bin/ffmpeg";
 constexpr const char* kHostFfprobe = "/usr/bin/ffprobe";
-
-std::wstring Widen(const std::string& text, UINT codePage);
 
 class Handle {
 public:

@@ -5,13 +5,7 @@
 #include <shobjidl.h>
 
 #include "PathText.h"
-
-std::wstring Utf16(const std::string& utf8) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], n);
-    return wide;
-}
+#include "WideText.h"
 
 WindowsDesktop::~WindowsDesktop() {
     if (m_taskbar) m_taskbar->Release();
@@ -55,10 +49,10 @@ void WindowsDesktop::BatchEnded() {
 }
 
 void WindowsDesktop::ShowInFolder(const std::string& file) {
-    if (PIDLIST_ABSOLUTE item = ILCreateFromPathW(Utf16(file).c_str())) {
+    if (PIDLIST_ABSOLUTE item = ILCreateFromPathW(Widen(file, CP_UTF8).c_str())) {
         const HRESULT shown = SHOpenFolderAndSelectItems(item, 0, nullptr, 0);
         ILFree(item);
         if (SUCCEEDED(shown)) return;
     }
-    ShellExecuteW(m_window, L"open", Utf16(FolderOf(file)).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(m_window, L"open", Widen(FolderOf(file), CP_UTF8).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -10,9 +10,6 @@
 
 struct ITaskbarList3;
 
-// A UTF-8 text as the wide-character calls take it.
-std::wstring Utf16(const std::string& utf8);
-
 class WindowsDesktop : public DesktopPort {
 public:
     WindowsDesktop() = default;

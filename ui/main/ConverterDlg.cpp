@@ -23,6 +23,7 @@
 #include "SettingsFile.h"
 #include "Skin.h"
 #include "TipDlg.h"
+#include "WideText.h"
 #include "resource.h"
 
 const MessageEntry<CConverterDlg> CConverterDlg::kMessages[] = {
@@ -463,7 +464,7 @@ LRESULT CConverterDlg::OnQueryEndSession(WPARAM, LPARAM) {
         return TRUE;
     }
     // Held, with the reason Windows shows beside the program's name.
-    const std::wstring reason = Utf16("Converting " + FileNamePart(m_currentInput));
+    const std::wstring reason = Widen("Converting " + FileNamePart(m_currentInput), CP_UTF8);
     ShutdownBlockReasonCreate(m_hWnd, reason.c_str());
     return FALSE;
 }
