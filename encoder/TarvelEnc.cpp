@@ -44,15 +44,21 @@ bool IsFile(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// What ffprobe answers of the input; an engine that cannot start is said.
+RunResult AskFfprobe(ToolRunner& runner, const std::string& input, ProbeReach reach, std::string& answer) {
+    const RunResult run =
+        runner.Capture(Tool::Ffprobe, ProbeArguments(runner.ToolPath(input), reach), answer, kProbeTimeoutMs);
+    if (run.outcome == RunResult::NotStarted) std::fprintf(stderr, "tarvelenc: ffprobe cannot be started\n");
+    return run;
+}
+
 int Probe(ToolRunner& runner, HWND window, const std::string& input) {
     ProbeValues values;
     if (IsFile(input)) {
         for (const ProbeReach reach : {ProbeReach::FirstPacket, ProbeReach::FirstSeconds}) {
             std::string output;
-            const RunResult run = runner.Capture(Tool::Ffprobe, ProbeArguments(runner.ToolPath(input), reach),
-                                                 output, kProbeTimeoutMs);
+            const RunResult run = AskFfprobe(runner, input, reach, output);
             if (run.outcome == RunResult::NotStarted) {
-                std::fprintf(stderr, "tarvelenc: ffprobe cannot be started\n");
                 ReportProbe(window, ProbeValues());
                 return ExitEngineMissing;
             }
@@ -111,12 +117,8 @@ int Convert(ToolRunner& runner, HWND window, const BridgeRequest& request) {
     // Read at Add; a file converted without, or changed since, is read now.
     std::string picture = ProbedText(input);
     if (picture.empty()) {
-        const RunResult probe =
-            runner.Capture(Tool::Ffprobe, ProbeArguments(runner.ToolPath(input)), picture, kProbeTimeoutMs);
-        if (probe.outcome == RunResult::NotStarted) {
-            std::fprintf(stderr, "tarvelenc: ffprobe cannot be started\n");
-            return ExitEngineMissing;
-        }
+        const RunResult probe = AskFfprobe(runner, input, ProbeReach::FirstPacket, picture);
+        if (probe.outcome == RunResult::NotStarted) return ExitEngineMissing;
         if (!probe.Succeeded()) picture.clear();
     }
     context.source = ParseSourcePicture(picture);
