@@ -89,7 +89,6 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
     for (size_t k = 0; k < rows.size(); ++k) {
         const int32_t i = rows[k];
         m_state.currentFileIndex = i;
-        m_row = i;
         m_rowPercent = 0;
         const std::string input = i < static_cast<int32_t>(m_inputs.size()) ? m_inputs[i] : std::string();
         m_ports.progress.ShowFile(std::to_string(k + 1) + " of " + std::to_string(rows.size()) + ": " +
@@ -297,11 +296,12 @@ int32_t ConversionBatch::OnPosition(double seconds) {
     }
     m_ports.progress.KeepResponsive();
     m_lastPosition = seconds;
-    const double duration = m_state.jobs.Slot(m_row).duration;
+    const int32_t row = m_state.currentFileIndex;
+    const double duration = m_state.jobs.Slot(row).duration;
     const int percent = duration > 0 ? static_cast<int>(std::clamp(seconds * 100 / duration, 0.0, 99.0)) : 0;
     if (percent != m_rowPercent) {
         m_rowPercent = percent;
-        m_ports.rows.SetStatus(m_row, InState(RowStatus::Converting, std::string(), percent));
+        m_ports.rows.SetStatus(row, InState(RowStatus::Converting, std::string(), percent));
     }
     const auto view = ProgressForReport(seconds, m_state.lastProgressValue, m_state.doneSeconds, m_batchSeconds,
                                         m_ports.clock.NowMs() - m_state.batchStartTick);

@@ -82,8 +82,7 @@ private:
     bool m_stopConfirmed = false;  // the user said yes to stopping during this file
     double m_lastPosition = 0;     // of the current file, as last reported
     double m_batchSeconds = 0;     // the durations of the rows being converted
-    int32_t m_row = 0;             // the row converting now
-    int m_rowPercent = 0;          // as its status shows it
+    int m_rowPercent = 0;          // of the row converting now, as its status shows it
     int32_t m_perMille = 0;        // of the batch, as the taskbar shows it
     DesktopPort::TaskState m_taskState = DesktopPort::Running;
 };
