@@ -138,7 +138,6 @@ bool ScaleSize(const std::string& text, const char* source, const char* shownFro
     return true;
 }
 
-
 // The shape a frame is shown at: the aspect it is flagged with, or its own
 // size where its pixels are square.
 bool ShownShape(const Request& r, long long width, long long height, double& shape) {

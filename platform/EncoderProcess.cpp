@@ -60,10 +60,7 @@ void WaitDispatching(HANDLE process) {
     if (quit) PostQuitMessage(quitCode);
 }
 
-}  // namespace
-
-namespace {
-
+// The encoder RunEncoder waits for, if any.
 HANDLE g_runningEncoder = nullptr;
 
 }  // namespace

@@ -96,17 +96,22 @@ int CImageButton::SetPressedShift(int style, bool repaint) {
     return Ok;
 }
 
+TOOLINFOA CImageButton::TipTool() {
+    TOOLINFOA tool = {};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = m_hWnd;
+    tool.uId = 1;
+    tool.lpszText = const_cast<char*>(m_tipText.c_str());
+    return tool;
+}
+
 void CImageButton::EnsureToolTip() {
     if (m_toolTip || !m_hWnd || m_tipText.empty()) return;
     m_toolTip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, m_hWnd, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!m_toolTip) return;
     SendMessageA(m_toolTip, TTM_SETMAXTIPWIDTH, 0, 400);
-    TOOLINFOA tool = {};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = m_hWnd;
-    tool.uId = 1;
-    tool.lpszText = const_cast<char*>(m_tipText.c_str());
+    TOOLINFOA tool = TipTool();
     GetClientRect(m_hWnd, &tool.rect);
     SendMessageA(m_toolTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     SendMessageA(m_toolTip, TTM_ACTIVATE, m_tipActive ? TRUE : FALSE, 0);
@@ -117,11 +122,7 @@ void CImageButton::SetToolTip(const char* text, bool activate) {
     m_tipText = text;
     m_tipActive = activate;
     if (!m_toolTip) return;
-    TOOLINFOA tool = {};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = m_hWnd;
-    tool.uId = 1;
-    tool.lpszText = const_cast<char*>(m_tipText.c_str());
+    TOOLINFOA tool = TipTool();
     SendMessageA(m_toolTip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
     SendMessageA(m_toolTip, TTM_ACTIVATE, activate ? TRUE : FALSE, 0);
 }

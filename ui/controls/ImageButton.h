@@ -4,9 +4,9 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
-#include <commctrl.h>
 
 #include "Window.h"
 
@@ -63,6 +63,8 @@ private:
     void CancelHover();
     void OnMouseMove(LPARAM lParam);
     void EnsureToolTip();
+    // The button's one tool of its tip window, with the tip's text.
+    TOOLINFOA TipTool();
     void Repaint(bool erase) const;
     COLORREF BackColor() const;
     COLORREF TextColor() const;
