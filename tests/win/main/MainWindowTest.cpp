@@ -332,6 +332,13 @@ struct BatchFixture : MainWindow {
         program.Folder().SetScript(script + progressOfSecond);
     }
 
+    // The second file's twelve seconds of reports, for a test that acts while it converts.
+    static std::string SlowSecondFile() {
+        std::string slow = "[two.mov]\ndelay 300\n";
+        for (int i = 1; i <= 40; ++i) slow += "report 6 " + std::to_string(i % 20) + "\n";
+        return slow;
+    }
+
     std::vector<std::string> inputs;
 };
 
@@ -571,9 +578,7 @@ TEST_F(BatchFixture, MinimisedDuringABatchAndBack) {
 // saved and the answer is yes; during one the shutdown is held, and when the
 // session ends anyway the encoder goes and nothing half-made stays.
 TEST_F(BatchFixture, AShutdownIsHeldDuringABatchAndLeavesNoHalfFile) {
-    std::string slow = "[two.mov]\ndelay 300\n";
-    for (int i = 1; i <= 40; ++i) slow += "report 6 " + std::to_string(i % 20) + "\n";
-    AddThree(slow);
+    AddThree(SlowSecondFile());
     const std::string options = program.Folder().File("option.ini");
     DeleteFileA(options.c_str());
     DWORD_PTR answer = 0;
@@ -601,9 +606,7 @@ TEST_F(BatchFixture, AShutdownIsHeldDuringABatchAndLeavesNoHalfFile) {
 // A converter killed mid-file leaves no file under a final name, only its
 // working file, which the next batch into that folder clears.
 TEST_F(BatchFixture, AKilledConverterLeavesNoFinalNameAndTheNextBatchClearsUp) {
-    std::string slow = "[two.mov]\ndelay 300\n";
-    for (int i = 1; i <= 40; ++i) slow += "report 6 " + std::to_string(i % 20) + "\n";
-    AddThree(slow);
+    AddThree(SlowSecondFile());
     const std::string out = program.Folder().File("out\\");
     SetFolderText(out);
     program.Click(IDC_BUTTON_CONVERT);
