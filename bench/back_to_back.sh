@@ -14,7 +14,7 @@ source "$root/bench/wine_prefix.sh" backtoback
 
 ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=320x240:rate=25:duration=2 \
   -f lavfi -i sine=frequency=1000:sample_rate=44100:duration=2 -c:v mpeg4 -q:v 5 -c:a pcm_s16le "$work/clip.avi"
-winpath() { echo "Z:${1//\//\\}"; }
+source "$root/bench/measure.sh"
 
 printf '%-8s %8s %8s %12s %8s\n' runner probes failed conversions failed
 for runner in host bundled; do

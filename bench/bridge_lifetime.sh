@@ -18,7 +18,7 @@ temp=$WINEPREFIX/drive_c/users/$(id -un)/Temp
 
 # Long enough that no conversion ends by itself while it is measured.
 ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=640x480:rate=25:duration=900 -c:v mpeg4 -q:v 20 "$work/clip.avi"
-winpath() { echo "Z:${1//\//\\}"; }
+source "$root/bench/measure.sh"
 now() { date +%s.%N; }
 
 end_bridge() {

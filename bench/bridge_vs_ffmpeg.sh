@@ -15,7 +15,7 @@ ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=640x480:rate=25:duration=60
   -f lavfi -i sine=frequency=1000:sample_rate=48000:duration=60 -ac 2 \
   -c:v mpeg4 -q:v 4 -c:a pcm_s16le -shortest "$work/clip.avi"
 
-winpath() { echo "Z:${1//\//\\}"; }
+source "$root/bench/measure.sh"
 text=$(build/native/bench/argument_text avi "$(winpath "$work/clip.avi")" "$(winpath "$work/bridge.avi")" 640 480 25)
 eval "arguments=($text)"
 
@@ -29,7 +29,6 @@ plain() {
   fi
 }
 seconds() { local t0 t1; t0=$(date +%s.%N); "$@"; t1=$(date +%s.%N); awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}'; }
-median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a / b}'; }
 
 # The first runs of the prefix load its libraries once.

@@ -16,7 +16,7 @@ source "$root/bench/wine_prefix.sh" cpu
 ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=640x480:rate=25:duration=$length \
   -f lavfi -i sine=frequency=1000:sample_rate=48000:duration=$length -ac 2 \
   -c:v mpeg4 -q:v 4 -c:a pcm_s16le -shortest "$work/clip.avi"
-winpath() { echo "Z:${1//\//\\}"; }
+source "$root/bench/measure.sh"
 
 ticks=$(getconf CLK_TCK)
 # utime + stime of a process, in clock ticks; 0 once it is gone.

@@ -18,9 +18,8 @@ ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=640x480:rate=25:duration=12
   -f lavfi -i sine=frequency=1000:sample_rate=48000:duration=120 -ac 2 \
   -c:v mpeg4 -q:v 4 -c:a pcm_s16le -shortest "$work/clip.avi"
 
-winpath() { echo "Z:${1//\//\\}"; }
+source "$root/bench/measure.sh"
 seconds() { local t0 t1; t0=$(date +%s.%N); "$@"; t1=$(date +%s.%N); awk -v a="$t0" -v b="$t1" 'BEGIN {print b - a}'; }
-median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 bridge() { TARVELENC_RUNNER=$1 wine "$root/dist/tarvelenc.exe" "${arguments[@]}" || echo "exit $? ($1)" >&2; }
 

@@ -22,8 +22,7 @@ cores=$(nproc)
 
 source "$root/bench/wine_prefix.sh" table
 source "$root/bench/plain_avi.sh"
-winpath() { echo "Z:${1//\//\\}"; }
-median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+source "$root/bench/measure.sh"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 seconds() {
   local t0 t1

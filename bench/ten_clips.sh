@@ -28,7 +28,7 @@ for i in $(seq -w 1 10); do
     -c:v mpeg4 -q:v 4 -c:a pcm_s16le -shortest "$work/clips/clip$i.avi"
   clips+=("$work/clips/clip$i.avi")
 done
-winpath() { echo "Z:${1//\//\\}"; }
+source "$root/bench/measure.sh"
 winclips=()
 for c in "${clips[@]}"; do winclips+=("$(winpath "$c")"); done
 
@@ -45,7 +45,6 @@ bare() {
   t1=$(date +%s.%N)
   awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.3f\n", b - a}'
 }
-median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 
 through_windows "${folders[0]}" >/dev/null  # the prefix loads its libraries once
 declare -A adds converts
