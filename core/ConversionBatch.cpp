@@ -27,7 +27,22 @@ RowStatus InState(RowStatus::State state, const std::string& reason = std::strin
 
 const char* const kBatchStartText = "Total time:00:00:00,Elapsed time:00:00:00;Finished 0.0%";
 
-ConversionBatch::ConversionBatch(const BatchPorts& ports, const EngineState& state) : m_ports(ports), m_state(state) {}
+int ConversionLanes(int cores) {
+    if (cores < 2) return 1;
+    return std::min(8, std::max(2, cores / 2));
+}
+
+std::string RunningFilesTitle(const std::vector<int>& numbers, const std::vector<std::string>& names, size_t count) {
+    std::string which, files;
+    for (size_t i = 0; i < numbers.size() && i < names.size(); ++i) {
+        which += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") + std::to_string(numbers[i]);
+        files += (i == 0 ? "" : ", ") + names[i];
+    }
+    return which + " of " + std::to_string(count) + ": " + files;
+}
+
+ConversionBatch::ConversionBatch(const BatchPorts& ports, const EngineState& state, int lanes)
+    : m_ports(ports), m_state(state), m_lanes(std::max(1, lanes)) {}
 
 BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t format, const std::string& choices) {
     BatchOutcome outcome;
@@ -67,6 +82,9 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
     }
     m_inputs = m_ports.rows.Paths();
     m_outputs = PathSet();
+    m_running.clear();
+    m_stopping = false;
+    m_asking = false;
     m_perMille = 0;
     m_taskState = DesktopPort::Running;
     // However the batch ends, the desktop hears of it once, before the last word.
@@ -80,79 +98,124 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
         ~Signals() { End(); }
     } signals{m_ports.desktop};
     m_ports.desktop.BatchStarted();
-    const auto fail = [&](int32_t row, const std::string& reason) {
-        m_ports.rows.SetStatus(row, InState(RowStatus::Failed, reason));
-    };
 
-    std::vector<FailedFile> failed;
-    std::string firstOutput;
-    for (size_t k = 0; k < rows.size(); ++k) {
-        const int32_t i = rows[k];
-        m_state.currentFileIndex = i;
-        m_rowPercent = 0;
-        const std::string input = i < static_cast<int32_t>(m_inputs.size()) ? m_inputs[i] : std::string();
-        m_ports.progress.ShowFile(std::to_string(k + 1) + " of " + std::to_string(rows.size()) + ": " +
-                                  FileNamePart(input));
-        m_ports.rows.SetStatus(i, InState(RowStatus::Converting));
-        RowRun run = ConvertRow(input, outputFolder, format);
-        if (run.encoderMissing) {
-            // Every further file would fail the same way.
-            fail(i, "the encoder could not be started");
-            signals.End();
-            m_ports.user.Tell("Cannot start the encoder %s.", run.encoder, UserPort::Error);
-            m_ports.progress.Close();
-            outcome.end = BatchOutcome::EncoderMissing;
-            return outcome;
-        }
-        if (run.batchEnder != 0) {
-            // Every further file would fail alike: said once, naming the cause.
-            if (!run.written.empty()) m_ports.files.Delete(run.written);
-            signals.End();
-            if (run.batchEnder == ExitEngineMissing) {
-                fail(i, "the conversion engine is missing");
-                m_ports.user.Tell(EngineMissingText(run.encoder), UserPort::Error);
-                outcome.end = BatchOutcome::EngineMissing;
-            } else {
-                fail(i, "the output folder cannot be written to");
-                m_ports.user.Tell("The output folder %s cannot be written to: it was removed, is read-only or is "
-                                  "full. The conversion stopped.", outputFolder, UserPort::Error);
-                outcome.end = BatchOutcome::FolderUnwritable;
+    // A cause that would fail every further file alike ends the batch once
+    // the files converting beside it have stopped.
+    BatchOutcome::End ender = BatchOutcome::Finished;
+    std::string enderEncoder;
+    std::vector<RowRun> runs(rows.size());
+    const auto rowEnded = [&](Lane& lane, RowRun run) {
+        if (!run.written.empty()) m_ports.files.Delete(run.written);
+        m_state.doneSeconds += m_state.jobs.Slot(lane.row).duration;
+        if (run.encoderMissing || run.batchEnder != 0) {
+            if (ender != BatchOutcome::Finished) return;
+            m_stopping = true;
+            enderEncoder = run.encoder;
+            const char* reason = "the output folder cannot be written to";
+            ender = BatchOutcome::FolderUnwritable;
+            if (run.encoderMissing) {
+                reason = "the encoder could not be started";
+                ender = BatchOutcome::EncoderMissing;
+            } else if (run.batchEnder == ExitEngineMissing) {
+                reason = "the conversion engine is missing";
+                ender = BatchOutcome::EngineMissing;
             }
-            m_ports.progress.Close();
-            return outcome;
+            m_ports.rows.SetStatus(lane.row, InState(RowStatus::Failed, reason));
+            return;
         }
-        m_state.doneSeconds += m_state.jobs.Slot(i).duration;
+        if (ender != BatchOutcome::Finished && lane.stopConfirmed) {
+            // Stopped for another file's cause: it waits for the next Convert.
+            m_ports.rows.SetStatus(lane.row, RowStatus());
+            return;
+        }
         if (run.result.kind == FileResult::Partial) {
-            run.result.readSeconds = static_cast<uint32_t>(m_lastPosition);
-            run.result.sourceSeconds = static_cast<uint32_t>(m_state.jobs.Slot(i).duration + 0.5);
+            run.result.readSeconds = static_cast<uint32_t>(lane.position);
+            run.result.sourceSeconds = static_cast<uint32_t>(m_state.jobs.Slot(lane.row).duration + 0.5);
         }
-        outcome.results.push_back(run.result);
-        if (firstOutput.empty()) firstOutput = run.output;
-        ShowRowResult(i, run, choices);
+        ShowRowResult(lane, run, choices);
+        run.input = lane.input;
+        runs[lane.order] = run;
         // A stop asked for after the file's last report: the file, if whole,
         // stays, and the question comes before the next one.
-        if (m_ports.progress.StopRequested() && (m_stopConfirmed || AskToStop())) {
-            if (!run.written.empty()) m_ports.files.Delete(run.written);
-            m_ports.progress.Close();
-            outcome.end = BatchOutcome::Stopped;
-            return outcome;
+        if (m_stopping) return;
+        if (m_ports.progress.StopRequested() && AskToStop()) {
+            m_stopping = true;
+            return;
         }
         m_ports.progress.ClearStopRequest();
-        if (run.result.Failed()) {
-            if (!run.written.empty()) m_ports.files.Delete(run.written);
-            failed.push_back({input, run.result});
+    };
+
+    m_title.clear();
+    size_t next = 0;
+    for (;;) {
+        while (!m_stopping && next < rows.size() && m_running.size() < static_cast<size_t>(m_lanes)) {
+            m_running.push_back(std::make_unique<Lane>(*this, next, rows[next]));
+            ++next;
+            Lane& lane = *m_running.back();
+            lane.input = lane.row < static_cast<int32_t>(m_inputs.size()) ? m_inputs[lane.row] : std::string();
+            ShowRunningFiles(rows.size());
+            std::optional<RowRun> ended = StartRow(lane, outputFolder, format);
+            if (!ended) continue;
+            const std::unique_ptr<Lane> done = std::move(m_running.back());
+            m_running.pop_back();
+            rowEnded(*done, *ended);
         }
+        if (m_running.empty()) break;
+        ShowRunningFiles(rows.size());
+        const auto [listener, encoder] = m_ports.encoder.WaitForAnEnd();
+        const auto found = std::find_if(m_running.begin(), m_running.end(),
+                                        [listener = listener](const auto& lane) { return lane.get() == listener; });
+        if (found == m_running.end()) continue;
+        const std::unique_ptr<Lane> done = std::move(*found);
+        m_running.erase(found);
+        rowEnded(*done, FinishRow(*done, encoder, outputFolder, format));
     }
 
+    for (const RowRun& run : runs)
+        if (run.ran) outcome.results.push_back(run.result);
     signals.End();
-    TellTheResult(static_cast<int>(rows.size()), failed, outputFolder, firstOutput);
+    if (ender == BatchOutcome::EncoderMissing) {
+        m_ports.user.Tell("Cannot start the encoder %s.", enderEncoder, UserPort::Error);
+    } else if (ender == BatchOutcome::EngineMissing) {
+        m_ports.user.Tell(EngineMissingText(enderEncoder), UserPort::Error);
+    } else if (ender == BatchOutcome::FolderUnwritable) {
+        m_ports.user.Tell("The output folder %s cannot be written to: it was removed, is read-only or is full. The "
+                          "conversion stopped.", outputFolder, UserPort::Error);
+    } else if (m_stopping) {
+        ender = BatchOutcome::Stopped;
+    } else {
+        std::vector<FailedFile> failed;
+        std::string firstOutput;
+        for (size_t k = 0; k < rows.size(); ++k) {
+            if (!runs[k].ran) continue;
+            if (firstOutput.empty()) firstOutput = runs[k].output;
+            if (runs[k].result.Failed()) failed.push_back({runs[k].input, runs[k].result});
+        }
+        TellTheResult(static_cast<int>(rows.size()), failed, outputFolder, firstOutput);
+    }
     m_ports.progress.Close();
-    outcome.end = BatchOutcome::Finished;
+    outcome.end = ender;
     return outcome;
 }
 
-void ConversionBatch::ShowRowResult(int32_t row, const RowRun& run, const std::string& choices) {
-    if (m_stopConfirmed) {
+void ConversionBatch::ShowRunningFiles(size_t rowCount) {
+    std::vector<const Lane*> lanes;
+    for (const auto& lane : m_running) lanes.push_back(lane.get());
+    std::sort(lanes.begin(), lanes.end(), [](const Lane* a, const Lane* b) { return a->order < b->order; });
+    std::vector<int> numbers;
+    std::vector<std::string> names;
+    for (const Lane* lane : lanes) {
+        numbers.push_back(static_cast<int>(lane->order) + 1);
+        names.push_back(FileNamePart(lane->input));
+    }
+    const std::string title = RunningFilesTitle(numbers, names, rowCount);
+    if (title != m_title) m_ports.progress.ShowFile(title);
+    m_title = title;
+}
+
+void ConversionBatch::ShowRowResult(const Lane& lane, const RowRun& run, const std::string& choices) {
+    const int32_t row = lane.row;
+    if (lane.stopConfirmed) {
         m_ports.rows.SetStatus(row, InState(RowStatus::Stopped));
     } else if (!run.result.Failed()) {
         RowStatus done = InState(RowStatus::Done);
@@ -199,38 +262,48 @@ std::vector<int32_t> ConversionBatch::RowsToConvert(const std::string& choices) 
 }
 
 bool ConversionBatch::AskToStop() {
+    m_asking = true;
     m_ports.desktop.ShowProgress(m_perMille, DesktopPort::Paused);
     const bool stop = m_ports.user.AskYesNo("Do you really want to stop?");
     if (!stop) m_ports.desktop.ShowProgress(m_perMille, m_taskState);
+    m_asking = false;
     return stop;
 }
 
-ConversionBatch::RowRun ConversionBatch::ConvertRow(const std::string& input, const std::string& folder,
-                                                    int32_t format) {
+std::optional<ConversionBatch::RowRun> ConversionBatch::StartRow(Lane& lane, const std::string& folder,
+                                                                 int32_t format) {
     RowRun run;
-    m_stopConfirmed = false;
-    m_lastPosition = 0;
-    const OutputPathResult named = FreeName(input, folder, format);
+    run.ran = true;
+    m_state.currentFileIndex = lane.row;
+    m_ports.rows.SetStatus(lane.row, InState(RowStatus::Converting));
+    const OutputPathResult named = FreeName(lane.input, folder, format);
     if (!named.ok) {
         run.result.kind =
             named.problem == OutputPathResult::TooLong ? FileResult::OutputPathTooLong : FileResult::NoFreeOutputName;
         return run;
     }
-    if (!m_ports.files.Exists(input)) {
+    if (!m_ports.files.Exists(lane.input)) {
         run.result.kind = FileResult::SourceMissing;
         return run;
     }
     m_outputs.Add(named.path);
+    lane.named = named.path;
     // Written under a working name, so that a stop, a failure or a crash
     // never leaves a file under a name that looks finished.
-    const std::string working = m_ports.files.WorkingName(named.path);
-    const EncoderRun encoder = m_ports.encoder.Convert(input, working, *this);
-    if (!encoder.started) {
-        run.encoderMissing = true;
-        run.encoder = encoder.encoder;
-        return run;
-    }
+    lane.working = m_ports.files.WorkingName(named.path);
+    const EncoderRun encoder = m_ports.encoder.StartConvert(lane.input, lane.working, lane);
+    if (encoder.started) return std::nullopt;
+    run.encoderMissing = true;
     run.encoder = encoder.encoder;
+    return run;
+}
+
+ConversionBatch::RowRun ConversionBatch::FinishRow(Lane& lane, const EncoderRun& encoder, const std::string& folder,
+                                                   int32_t format) {
+    RowRun run;
+    run.ran = true;
+    run.encoder = encoder.encoder;
+    const std::string& working = lane.working;
     if (encoder.exitStatus == ExitEngineMissing || encoder.exitStatus == ExitCannotWrite) {
         run.batchEnder = encoder.exitStatus;
         run.written = working;
@@ -246,8 +319,9 @@ ConversionBatch::RowRun ConversionBatch::ConvertRow(const std::string& input, co
             run.result.kind = FileResult::NoOutputWritten;
         } else if (partial) {
             // A part kept is named as such: clip_partial.avi.
-            if (TakeName(working, std::string(), PartialName(input), folder, format, run.output)) run.written.clear();
-        } else if (TakeName(working, named.path, input, folder, format, run.output)) {
+            if (TakeName(working, std::string(), PartialName(lane.input), folder, format, run.output))
+                run.written.clear();
+        } else if (TakeName(working, lane.named, lane.input, folder, format, run.output)) {
             run.written.clear();
         } else {
             run.result.kind = FileResult::OutputNotNamed;
@@ -281,29 +355,37 @@ bool ConversionBatch::TakeName(const std::string& working, std::string name, con
     return false;
 }
 
-int32_t ConversionBatch::OnPosition(double seconds) {
+int32_t ConversionBatch::OnPosition(Lane& lane, double seconds) {
     // Reports can arrive faster than the windows' own messages.
     if (++m_state.notifyCounter >= 100) {
         m_ports.progress.KeepResponsive();
         m_state.notifyCounter = 0;
     }
+    if (m_stopping) {
+        lane.stopConfirmed = true;
+        return 1;
+    }
+    lane.position = seconds;
+    // Another file's report while the stop question is open goes on unseen.
+    if (m_asking) return 0;
     if (m_ports.progress.StopRequested()) {
         if (AskToStop()) {
-            m_stopConfirmed = true;
+            m_stopping = true;
+            lane.stopConfirmed = true;
             return 1;
         }
         m_ports.progress.ClearStopRequest();
     }
     m_ports.progress.KeepResponsive();
-    m_lastPosition = seconds;
-    const int32_t row = m_state.currentFileIndex;
-    const double duration = m_state.jobs.Slot(row).duration;
+    const double duration = m_state.jobs.Slot(lane.row).duration;
     const int percent = duration > 0 ? static_cast<int>(std::clamp(seconds * 100 / duration, 0.0, 99.0)) : 0;
-    if (percent != m_rowPercent) {
-        m_rowPercent = percent;
-        m_ports.rows.SetStatus(row, InState(RowStatus::Converting, std::string(), percent));
+    if (percent != lane.percent) {
+        lane.percent = percent;
+        m_ports.rows.SetStatus(lane.row, InState(RowStatus::Converting, std::string(), percent));
     }
-    const auto view = ProgressForReport(seconds, m_state.lastProgressValue, m_state.doneSeconds, m_batchSeconds,
+    double position = 0;
+    for (const auto& running : m_running) position += running->position;
+    const auto view = ProgressForReport(position, m_state.lastProgressValue, m_state.doneSeconds, m_batchSeconds,
                                         m_ports.clock.NowMs() - m_state.batchStartTick);
     if (!view) return 0;
     m_ports.progress.Show(view->text, view->perMille);

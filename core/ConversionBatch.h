@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,27 +40,55 @@ struct BatchOutcome {
 // The first text of the progress window.
 extern const char* const kBatchStartText;
 
-class ConversionBatch : private PositionListener {
+// How many files convert at once on a machine with `cores` processors: one
+// FFmpeg keeps little more than one core busy, as its pipeline is one thread.
+int ConversionLanes(int cores);
+
+// The progress window's title for the files converting now: "2 of 5:
+// holiday.mov", "1 and 2 of 5: a.mov, b.mov". `numbers` count from 1.
+std::string RunningFilesTitle(const std::vector<int>& numbers, const std::vector<std::string>& names, size_t count);
+
+class ConversionBatch {
 public:
-    ConversionBatch(const BatchPorts& ports, const EngineState& state);
+    // Up to `lanes` files convert at once.
+    ConversionBatch(const BatchPorts& ports, const EngineState& state, int lanes = 1);
 
     // Converts the rows that are not done with these `choices` (an
     // OutputChoicesText) or whose output is gone.
     BatchOutcome Run(const std::string& outputFolder, int32_t format, const std::string& choices);
 
 private:
-    // A position report while a file converts: the progress shown, and the
-    // question whether to stop once the user asked.
-    int32_t OnPosition(double seconds) override;
     struct RowRun {
         FileResult result;
         std::string output;   // the name the whole output (or the part kept) was given
         std::string written;  // what this run wrote and left unnamed, if anything
         bool encoderMissing = false;
         uint32_t batchEnder = 0;  // an exit status that fails every further file alike, or 0
+        bool ran = false;         // it got as far as the encoder, or to a result
         std::string encoder;
+        std::string input;
     };
-    RowRun ConvertRow(const std::string& input, const std::string& folder, int32_t format);
+    // A file converting: hears its own position reports.
+    struct Lane : PositionListener {
+        Lane(ConversionBatch& batch, size_t order, int32_t row) : batch(batch), order(order), row(row) {}
+        int32_t OnPosition(double seconds) override { return batch.OnPosition(*this, seconds); }
+        ConversionBatch& batch;
+        size_t order;  // among the rows this batch converts
+        int32_t row;
+        std::string input, named, working;
+        double position = 0;        // as last reported
+        int percent = 0;            // as its status shows it
+        bool stopConfirmed = false;  // it was told to stop
+    };
+
+    // A position report of one lane: the progress shown, and the question
+    // whether to stop once the user asked.
+    int32_t OnPosition(Lane& lane, double seconds);
+    // Names the row's output and starts its encoder; the run when it ended
+    // before the encoder's work began.
+    std::optional<RowRun> StartRow(Lane& lane, const std::string& folder, int32_t format);
+    // What became of a lane whose encoder ended.
+    RowRun FinishRow(Lane& lane, const EncoderRun& encoder, const std::string& folder, int32_t format);
     // The first name the naming rule gives `input` that nothing holds.
     OutputPathResult FreeName(const std::string& input, const std::string& folder, int32_t format);
     // Gives a whole output `name` (the first free one for `input` when
@@ -68,7 +98,9 @@ private:
                   int32_t format, std::string& taken);
     std::vector<int32_t> RowsToConvert(const std::string& choices);
     // A row's state once its run ended, and the taskbar's after a failure.
-    void ShowRowResult(int32_t row, const RowRun& run, const std::string& choices);
+    void ShowRowResult(const Lane& lane, const RowRun& run, const std::string& choices);
+    // The title naming the files converting now, when they changed.
+    void ShowRunningFiles(size_t rowCount);
     // The last message: the result, the failed files, the folder to open.
     void TellTheResult(int rowCount, const std::vector<FailedFile>& failed, const std::string& folder,
                        const std::string& firstOutput);
@@ -77,12 +109,14 @@ private:
 
     BatchPorts m_ports;
     EngineState m_state;
+    int m_lanes;
     std::vector<std::string> m_inputs;
     PathSet m_outputs;  // every name this batch gave out
-    bool m_stopConfirmed = false;  // the user said yes to stopping during this file
-    double m_lastPosition = 0;     // of the current file, as last reported
-    double m_batchSeconds = 0;     // the durations of the rows being converted
-    int m_rowPercent = 0;          // of the row converting now, as its status shows it
-    int32_t m_perMille = 0;        // of the batch, as the taskbar shows it
+    std::vector<std::unique_ptr<Lane>> m_running;
+    std::string m_title;        // of the progress window
+    bool m_stopping = false;    // every lane is told to stop, and none starts
+    bool m_asking = false;      // the stop question is open
+    double m_batchSeconds = 0;  // the durations of the rows being converted
+    int32_t m_perMille = 0;     // of the batch, as the taskbar shows it
     DesktopPort::TaskState m_taskState = DesktopPort::Running;
 };

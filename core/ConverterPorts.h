@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "JobListStore.h"
@@ -52,14 +53,19 @@ struct EncoderRun {
     std::string encoder;      // the program that was (or could not be) started
 };
 
-// One run of the encoder on the current row's settings. Probe reports land
-// in the job list's probe slot (or fail the probe); position reports go to
-// the listener.
+// The encoder on the current row's settings. Probe reports land in the job
+// list's probe slot (or fail the probe). Conversions run side by side, each
+// reporting its position to its own listener while WaitForAnEnd waits.
 class EncoderPort {
 public:
     virtual ~EncoderPort() = default;
     virtual EncoderRun Probe(const std::string& input, const std::string& output) = 0;
-    virtual EncoderRun Convert(const std::string& input, const std::string& output, PositionListener& listener) = 0;
+    // Starts converting; `started` is false when the encoder could not start.
+    virtual EncoderRun StartConvert(const std::string& input, const std::string& output,
+                                    PositionListener& listener) = 0;
+    // Waits until one of the conversions started ends: whose (its listener)
+    // and how. Only called while one runs.
+    virtual std::pair<PositionListener*, EncoderRun> WaitForAnEnd() = 0;
 };
 
 // What the user is told or asked.

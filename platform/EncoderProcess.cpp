@@ -3,12 +3,16 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "PathText.h"
 
 void PumpOneMessage() {
+    // Removed in one call: another encoder's report handled inside a peek
+    // may take the message a second call would wait for.
     MSG msg;
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) return;
-    if (GetMessageA(&msg, nullptr, 0, 0) == 0) {
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
+    if (msg.message == WM_QUIT) {
         // A quit taken here would be lost to the loop that owns it.
         PostQuitMessage(static_cast<int>(msg.wParam));
         return;
@@ -34,20 +38,27 @@ bool DispatchPending(int& quitCode) {
     return true;
 }
 
-// Sleeps until the process ends or a message arrives, so that the encoder's
-// reports are handled at once and nothing is polled.
-void WaitDispatching(HANDLE process) {
+// Sleeps until a process ends or a message arrives, so that the encoders'
+// reports are handled at once and nothing is polled; the index of the
+// process that ended.
+size_t WaitDispatching(const std::vector<HANDLE>& processes) {
+    const DWORD count = static_cast<DWORD>(processes.size());
     bool quit = false;
     int quitCode = 0;
+    size_t ended = 0;
     for (;;) {
         // After a quit only sent messages are taken, so that the re-posted
         // quit cannot wake the wait again and again.
         const DWORD wake = quit ? QS_SENDMESSAGE : QS_ALLINPUT;
-        const DWORD r = MsgWaitForMultipleObjectsEx(1, &process, INFINITE, wake, MWMO_INPUTAVAILABLE);
-        if (r == WAIT_OBJECT_0) break;
-        if (r != WAIT_OBJECT_0 + 1) {
+        const DWORD r = MsgWaitForMultipleObjectsEx(count, processes.data(), INFINITE, wake, MWMO_INPUTAVAILABLE);
+        if (r < WAIT_OBJECT_0 + count) {
+            ended = r - WAIT_OBJECT_0;
+            break;
+        }
+        if (r != WAIT_OBJECT_0 + count) {
             // A failed wait must not spin or hang.
-            WaitForSingleObject(process, INFINITE);
+            ended = WaitForMultipleObjects(count, processes.data(), FALSE, INFINITE) - WAIT_OBJECT_0;
+            if (ended >= count) ended = 0;
             break;
         }
         if (quit) {
@@ -58,21 +69,24 @@ void WaitDispatching(HANDLE process) {
         }
     }
     if (quit) PostQuitMessage(quitCode);
+    return ended;
 }
 
-// The encoder RunEncoder waits for, if any.
-HANDLE g_runningEncoder = nullptr;
+// The encoders started and not yet waited for.
+std::vector<HANDLE> g_runningEncoders;
 
 }  // namespace
 
-void EndRunningEncoder() {
-    if (!g_runningEncoder) return;
-    TerminateProcess(g_runningEncoder, ExitStopped);
-    WaitForSingleObject(g_runningEncoder, 5000);
+void EndRunningEncoders() {
+    for (HANDLE encoder : g_runningEncoders) TerminateProcess(encoder, ExitStopped);
+    if (!g_runningEncoders.empty())
+        WaitForMultipleObjects(static_cast<DWORD>(g_runningEncoders.size()), g_runningEncoders.data(), TRUE, 5000);
 }
 
-EncoderRun RunEncoder(const std::string& programFolder, const std::string& argumentText, bool letterbox) {
+EncoderRun StartEncoder(const std::string& programFolder, const std::string& argumentText, bool letterbox,
+                        EncoderHandle& handle) {
     EncoderRun run;
+    handle = nullptr;
     run.encoder = JoinPath(programFolder, kEncoderFileName);
     const std::string& encoder = run.encoder;
     SHELLEXECUTEINFOA request{};
@@ -83,16 +97,34 @@ EncoderRun RunEncoder(const std::string& programFolder, const std::string& argum
     request.lpFile = encoder.c_str();
     request.lpParameters = argumentText.c_str();
     request.nShow = SW_HIDE;
-    // The encoder inherits the environment; one runs at a time.
+    // The encoder inherits the environment; every encoder of a batch has
+    // the same setting.
     SetEnvironmentVariableA("TARVELENC_LETTERBOX", letterbox ? "1" : "0");
     if (encoder.size() > kMaxPathChars || !ShellExecuteExA(&request) || !request.hProcess) return run;
-    g_runningEncoder = request.hProcess;
-    WaitDispatching(request.hProcess);
-    g_runningEncoder = nullptr;
-    DWORD status = 0;
-    if (!GetExitCodeProcess(request.hProcess, &status)) status = static_cast<DWORD>(-1);
-    CloseHandle(request.hProcess);
+    g_runningEncoders.push_back(request.hProcess);
+    handle = request.hProcess;
     run.started = true;
-    run.exitStatus = status;
+    return run;
+}
+
+size_t WaitForFirstEncoder(const std::vector<EncoderHandle>& encoders, uint32_t& status) {
+    status = static_cast<uint32_t>(-1);
+    if (encoders.empty()) return 0;
+    const std::vector<HANDLE> processes(encoders.begin(), encoders.end());
+    const size_t ended = WaitDispatching(processes);
+    HANDLE process = processes[ended];
+    g_runningEncoders.erase(std::remove(g_runningEncoders.begin(), g_runningEncoders.end(), process),
+                            g_runningEncoders.end());
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process, &code)) code = static_cast<DWORD>(-1);
+    CloseHandle(process);
+    status = code;
+    return ended;
+}
+
+EncoderRun RunEncoder(const std::string& programFolder, const std::string& argumentText, bool letterbox) {
+    EncoderHandle handle = nullptr;
+    EncoderRun run = StartEncoder(programFolder, argumentText, letterbox, handle);
+    if (run.started) WaitForFirstEncoder({handle}, run.exitStatus);
     return run;
 }

@@ -1,7 +1,10 @@
 // Starting the encoder and waiting for it while the window keeps working.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ConverterPorts.h"
 
@@ -10,14 +13,24 @@ constexpr const char* kEncoderFileName = "tarvelenc.exe";
 // Dispatches at most one pending message of the calling thread.
 void PumpOneMessage();
 
-// Starts the encoder of the program folder hidden with the argument text
-// and waits for it, dispatching the thread's messages as they arrive; its
-// exit status (EncoderExitStatus, or whatever ended it), or that it could
-// not be started, with the encoder's path either way.
-// `letterbox` is the letter-box setting, told to the encoder beside the
+// An encoder started and not yet waited for: a process handle.
+using EncoderHandle = void*;
+
+// Starts the encoder of the program folder hidden with the argument text;
+// `started` is false, with the encoder's path either way, when it could not
+// be. `letterbox` is the letter-box setting, told to the encoder beside the
 // text, which shows it only where there is something to pad in stored pixels.
+EncoderRun StartEncoder(const std::string& programFolder, const std::string& argumentText, bool letterbox,
+                        EncoderHandle& handle);
+
+// Waits until the first of `encoders` ends, dispatching the thread's
+// messages as they arrive; its index, with its exit status (EncoderExitStatus,
+// or whatever ended it) in `status`. Its handle is closed.
+size_t WaitForFirstEncoder(const std::vector<EncoderHandle>& encoders, uint32_t& status);
+
+// Starts the encoder and waits for it.
 EncoderRun RunEncoder(const std::string& programFolder, const std::string& argumentText, bool letterbox = true);
 
-// Ends the encoder that RunEncoder waits for, with what it runs, and waits
-// for it to be gone: for a Windows session that ends now.
-void EndRunningEncoder();
+// Ends every encoder started and not yet waited for, with what they run,
+// and waits for them to be gone: for a Windows session that ends now.
+void EndRunningEncoders();

@@ -5,7 +5,9 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "AboutDlg.h"
 #include "App.h"
@@ -340,8 +342,36 @@ LRESULT CConverterDlg::OnDpiChanged(WPARAM dpi, LPARAM suggested) {
 
 LRESULT CConverterDlg::OnEncoderNotify(WPARAM wParam, LPARAM lParam) {
     // The value is 32 bits wide whatever the width of lParam.
-    return AnswerEncoderReport(wParam, static_cast<int32_t>(lParam), ProcessEngineState(), m_positionListener);
+    return AnswerEncoderReport(wParam, static_cast<int32_t>(lParam), ProcessEngineState(), nullptr);
 }
+
+namespace {
+
+// A conversion's own window for its encoder's reports, so that the reports
+// of files converting side by side each reach their own listener.
+LRESULT CALLBACK ReportWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_ENCODER_NOTIFY) return DefWindowProcA(window, message, wParam, lParam);
+    auto* listener = reinterpret_cast<PositionListener*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return AnswerEncoderReport(wParam, static_cast<int32_t>(lParam), ProcessEngineState(), listener);
+}
+
+HWND MakeReportWindow(PositionListener& listener) {
+    static const char* const kClass = "TarvelEncoderReports";
+    static const bool registered = [] {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = ReportWindowProc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = kClass;
+        return RegisterClassA(&windowClass) != 0;
+    }();
+    if (!registered) return nullptr;
+    HWND window =
+        CreateWindowExA(0, kClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (window) SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&listener));
+    return window;
+}
+
+}  // namespace
 
 bool CConverterDlg::PreTranslateMessage(MSG& msg) {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return CDialog::PreTranslateMessage(msg);
@@ -417,10 +447,14 @@ void CConverterDlg::OnOutputSettings() {
     UpdateAspectCombo();
 }
 
+std::string CConverterDlg::EncoderArguments(const std::string& input, const std::string& output, EncoderMode mode,
+                                            HWND reports) {
+    const int32_t window = static_cast<int32_t>(reinterpret_cast<intptr_t>(reports));
+    return ArgumentTextForRun(ConversionSettings, CurrentSource(), input, output, mode, window, m_targets);
+}
+
 EncoderRun CConverterDlg::BuildEncoderCommand(const std::string& input, const std::string& output, EncoderMode mode) {
-    const int32_t window = static_cast<int32_t>(reinterpret_cast<intptr_t>(m_hWnd));
-    const std::string text =
-        ArgumentTextForRun(ConversionSettings, CurrentSource(), input, output, mode, window, m_targets);
+    const std::string text = EncoderArguments(input, output, mode, m_hWnd);
     m_busy = true;
     const EncoderRun run = RunEncoder(m_programFolder, text, ConversionSettings.letterbox != 0);
     m_busy = false;
@@ -431,22 +465,51 @@ EncoderRun CConverterDlg::Probe(const std::string& input, const std::string& out
     return BuildEncoderCommand(input, output, ModeProbe);
 }
 
-EncoderRun CConverterDlg::Convert(const std::string& input, const std::string& output, PositionListener& listener) {
-    m_positionListener = &listener;
-    m_currentInput = input;
-    m_currentOutput = output;
-    const EncoderRun run = BuildEncoderCommand(input, output, ModeConvert);
-    m_currentOutput.clear();
-    m_positionListener = nullptr;
+EncoderRun CConverterDlg::StartConvert(const std::string& input, const std::string& output,
+                                       PositionListener& listener) {
+    HWND reports = MakeReportWindow(listener);
+    const std::string text = EncoderArguments(input, output, ModeConvert, reports);
+    EncoderHandle process = nullptr;
+    const EncoderRun run = StartEncoder(m_programFolder, text, ConversionSettings.letterbox != 0, process);
+    if (run.started) {
+        m_conversions.push_back({process, reports, &listener, input, output, run.encoder});
+    } else if (reports) {
+        ::DestroyWindow(reports);
+    }
     return run;
+}
+
+std::pair<PositionListener*, EncoderRun> CConverterDlg::WaitForAnEnd() {
+    std::vector<EncoderHandle> processes;
+    for (const Conversion& conversion : m_conversions) processes.push_back(conversion.process);
+    EncoderRun run;
+    run.started = true;
+    const size_t index = WaitForFirstEncoder(processes, run.exitStatus);
+    if (index >= m_conversions.size()) return {nullptr, run};
+    const Conversion ended = m_conversions[index];
+    m_conversions.erase(m_conversions.begin() + static_cast<std::ptrdiff_t>(index));
+    if (ended.reports) ::DestroyWindow(ended.reports);
+    run.encoder = ended.encoder;
+    return {ended.listener, run};
+}
+
+int CConverterDlg::ConversionsAtOnce() {
+    // Set for measuring one way against the other.
+    char wanted[8] = "";
+    if (GetEnvironmentVariableA("TARVEL_FILES_AT_ONCE", wanted, sizeof wanted) > 0 && std::atoi(wanted) > 0)
+        return std::min(std::atoi(wanted), 8);
+    return ConversionLanes(static_cast<int>(GetActiveProcessorCount(ALL_PROCESSOR_GROUPS)));
 }
 
 void CConverterDlg::RunConversionBatch() {
     if (m_busy) return;
     m_outputFolder = Utf8Prefix(m_folderEdit.GetText(), kMaxPathChars);
-    ConversionBatch batch({m_files, *this, m_user, *ProgressWindow, m_clock, *this, m_desktop}, ProcessEngineState());
+    ConversionBatch batch({m_files, *this, m_user, *ProgressWindow, m_clock, *this, m_desktop}, ProcessEngineState(),
+                          ConversionsAtOnce());
     m_converting = true;
+    m_busy = true;
     batch.Run(m_outputFolder, ConversionSettings.outputFormat, OutputChoicesText(ConversionSettings, m_outputFolder));
+    m_busy = false;
     m_converting = false;
     ShutdownBlockReasonDestroy(m_hWnd);
 }
@@ -464,7 +527,10 @@ LRESULT CConverterDlg::OnQueryEndSession(WPARAM, LPARAM) {
         return TRUE;
     }
     // Held, with the reason Windows shows beside the program's name.
-    const std::wstring reason = Widen("Converting " + FileNamePart(m_currentInput), CP_UTF8);
+    std::string files;
+    for (const Conversion& conversion : m_conversions)
+        files += (files.empty() ? "" : ", ") + FileNamePart(conversion.input);
+    const std::wstring reason = Widen("Converting " + files, CP_UTF8);
     ShutdownBlockReasonCreate(m_hWnd, reason.c_str());
     return FALSE;
 }
@@ -473,8 +539,8 @@ LRESULT CConverterDlg::OnEndSession(WPARAM ending, LPARAM) {
     if (!ending) return 0;
     // The process ends when this returns: nothing half-made may stay.
     if (m_converting) {
-        EndRunningEncoder();
-        if (!m_currentOutput.empty()) m_files.Delete(m_currentOutput);
+        EndRunningEncoders();
+        for (const Conversion& conversion : m_conversions) m_files.Delete(conversion.output);
     }
     SaveSettings();
     return 0;

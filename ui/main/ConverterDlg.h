@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ConversionSettings.h"
@@ -12,6 +13,7 @@
 #include "EncodeTargets.h"
 #include "Desktop.h"
 #include "Dialog.h"
+#include "EncoderProcess.h"
 #include "EncoderProtocol.h"
 #include "FileSystem.h"
 #include "ImageButton.h"
@@ -113,9 +115,17 @@ private:
     // Conversion
     void RunConversionBatch();
 
+    // How many files the batch converts at once.
+    static int ConversionsAtOnce();
+    // The argument text for one encoder run on the current row's media
+    // information, its reports going to `reports`.
+    std::string EncoderArguments(const std::string& input, const std::string& output, EncoderMode mode,
+                                 HWND reports);
+
     // EncoderPort
     EncoderRun Probe(const std::string& input, const std::string& output) override;
-    EncoderRun Convert(const std::string& input, const std::string& output, PositionListener& listener) override;
+    EncoderRun StartConvert(const std::string& input, const std::string& output, PositionListener& listener) override;
+    std::pair<PositionListener*, EncoderRun> WaitForAnEnd() override;
     // JobRowsPort
     std::vector<std::string> Paths() override;
     void Append(const std::string& path) override;
@@ -129,12 +139,18 @@ private:
     MessageBoxUser m_user;
     WindowsDesktop m_desktop;
     std::vector<RowStatus> m_rowStatus;  // in the rows' order
-    // Hears the position reports while a file converts.
-    PositionListener* m_positionListener = nullptr;
-    // An encoder run is going on; commands that change the list wait for it.
+    // A file converting: its encoder, and the window its reports go to,
+    // answered by the batch's listener for that file.
+    struct Conversion {
+        EncoderHandle process;
+        HWND reports;
+        PositionListener* listener;
+        std::string input, output, encoder;
+    };
+    std::vector<Conversion> m_conversions;
     UINT m_listDpi = 0;  // the DPI the list's column widths are for
+    // An encoder run or a batch is going on; commands that change the list wait for it.
     bool m_busy = false;
     bool m_converting = false;       // a batch runs
     bool m_saveFailureTold = false;
-    std::string m_currentInput, m_currentOutput;  // of the file converting now
 };

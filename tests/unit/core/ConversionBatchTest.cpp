@@ -92,9 +92,12 @@ TEST(ConversionBatch, OutputNamesNeverReplaceAFile) {
         {"and the next one too", {"C:\\v\\clip.mp4"}, {"C:\\out\\clip.avi"}, {"C:\\out\\clip_mp4_2.avi"},
          "C:\\out\\clip_mp4.avi"},
     };
+    // Side by side, each output gets the name it gets alone.
+    for (const int lanes : {1, 2})
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name + std::string(lanes == 1 ? ", alone" : ", two at once"));
         FakeWorld world;
+        world.lanes = lanes;
         for (const std::string& path : c.inputs) world.AddFile(path);
         for (const std::string& path : c.existing) world.AddFile(path, 777);
         world.ListRows(c.inputs);
@@ -524,6 +527,135 @@ TEST(ConversionBatch, TheLastMessageOffersTheFolderWhenSomethingWasMade) {
         world.RunBatch(kOut, FormatAvi);
         ASSERT_EQ(world.told.size(), 1u);
         EXPECT_EQ(world.told[0].text.find("Open this folder?"), std::string::npos);
+        EXPECT_EQ(world.desktopLog.back(), "ended");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConversionBatch, LanesAndTheTitleOfTheFilesConverting) {
+    const std::pair<int, int> lanes[] = {{0, 1}, {1, 1}, {2, 2}, {3, 2}, {4, 2}, {6, 3}, {16, 8}, {64, 8}};
+    for (const auto& [cores, expected] : lanes) EXPECT_EQ(ConversionLanes(cores), expected) << cores << " cores";
+    EXPECT_EQ(RunningFilesTitle({2}, {"holiday.mov"}, 5), "2 of 5: holiday.mov");
+    EXPECT_EQ(RunningFilesTitle({1, 3}, {"a.mov", "c.mov"}, 5), "1 and 3 of 5: a.mov, c.mov");
+    EXPECT_EQ(RunningFilesTitle({1, 2, 4}, {"a", "b", "d"}, 9), "1, 2 and 4 of 9: a, b, d");
+}
+
+// Two files at once: the progress, the title, the states and the last
+// message are the whole batch's, in list order, whichever file ends first.
+TEST(ConversionBatch, TwoAtOnceShowTheWholeBatch) {
+    {
+        SCOPED_TRACE("progress and title");
+        FakeWorld world;
+        world.lanes = 2;
+        ListThree(world);
+        world.defaultScript.positions = {5, 10};
+        world.step = 1000;
+        EXPECT_EQ(world.RunBatch(kOut, FormatAvi).end, BatchOutcome::Finished);
+        EXPECT_EQ(world.mostAtOnce, 2u);
+        // 5 s of a, 5 of b, 10 of a, 10 of b: 30 s in all.
+        const std::vector<int32_t> firstFour(world.shownPerMille.begin(), world.shownPerMille.begin() + 4);
+        EXPECT_EQ(firstFour, (std::vector<int32_t>{166, 333, 500, 666}));
+        EXPECT_EQ(world.shownPerMille.back(), 1000);
+        EXPECT_TRUE(std::is_sorted(world.shownPerMille.begin(), world.shownPerMille.end()));
+        EXPECT_EQ(world.shownFiles, (std::vector<std::string>{"1 of 3: a.mp4", "1 and 2 of 3: a.mp4, b.mp4",
+                                                              "2 and 3 of 3: b.mp4, c.mp4", "3 of 3: c.mp4"}));
+        EXPECT_EQ(world.StatusTexts(), (std::vector<std::string>{"Done", "Done", "Done"}));
+        EXPECT_NE(std::find(world.statusLog.begin(), world.statusLog.end(), "1 Converting 50%"),
+                  world.statusLog.end());
+    }
+    {
+        SCOPED_TRACE("a later file ends first");
+        FakeWorld world;
+        world.lanes = 2;
+        ListThree(world);
+        world.takesOffers = true;
+        world.scripts[kThree[0]].positions = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+        world.scripts[kThree[1]].exitStatus = ExitUnreadable;
+        const BatchOutcome outcome = world.RunBatch(kOut, FormatAvi);
+        std::vector<FileResult::Kind> kinds;
+        for (const FileResult& r : outcome.results) kinds.push_back(r.kind);
+        EXPECT_EQ(kinds, (std::vector<FileResult::Kind>{FileResult::Converted, FileResult::EncoderFailed,
+                                                         FileResult::Converted}));
+        ASSERT_EQ(world.told.size(), 1u);
+        EXPECT_EQ(world.told[0].text.rfind("Converted 2 of 3 files. Total Time:00:00:00\n\nC:\\v\\b.mp4: ", 0), 0u)
+            << world.told[0].text;
+        EXPECT_EQ(world.desktopLog.back(), "show C:\\out\\a.avi") << "the first output in the list's order";
+        EXPECT_EQ(world.StatusTexts()[1], "Failed: the file could not be read or converted");
+    }
+}
+
+// One stop question for the batch, however many files report meanwhile;
+// yes stops every file converting and starts no other.
+TEST(ConversionBatch, TwoAtOnceStopTogether) {
+    for (const bool answer : {true, false}) {
+        SCOPED_TRACE(answer ? "stopped" : "going on");
+        FakeWorld world;
+        world.lanes = 2;
+        ListThree(world);
+        world.defaultScript.positions = {2, 5, 8};
+        EncoderScript first = world.defaultScript;
+        first.before[1] = [&world] { world.stopRequested = true; };
+        world.scripts[kThree[0]] = first;
+        world.answers = {answer};
+        world.whileAsking = [&world] { world.ReportRound(); };
+        const BatchOutcome outcome = world.RunBatch(kOut, FormatAvi);
+        EXPECT_EQ(world.questions, std::vector<std::string>{"Do you really want to stop?"});
+        if (answer) {
+            EXPECT_EQ(outcome.end, BatchOutcome::Stopped);
+            EXPECT_EQ(world.StatusTexts(), (std::vector<std::string>{"Stopped", "Stopped", ""}));
+            EXPECT_EQ(world.converted.size(), 2u) << "the third file is not started";
+            EXPECT_TRUE(world.told.empty());
+        } else {
+            EXPECT_EQ(outcome.end, BatchOutcome::Finished);
+            EXPECT_EQ(world.StatusTexts(), (std::vector<std::string>{"Done", "Done", "Done"}));
+        }
+        for (const auto& [input, output] : world.converted) EXPECT_EQ(world.files.count(output), 0u) << output;
+        EXPECT_EQ(world.files.count("C:\\out\\b.avi"), answer ? 0u : 1u);
+        EXPECT_EQ(world.closed, 1);
+    }
+}
+
+// A cause that fails every further file ends the batch once the file
+// beside it has stopped; that file leaves nothing and waits for the next
+// Convert.
+TEST(ConversionBatch, TwoAtOnceEndTogetherForACauseOfEveryFile) {
+    const struct {
+        const char* name;
+        std::function<void(EncoderScript&)> second;
+        BatchOutcome::End end;
+        const char* status;
+        const char* told;
+    } cases[] = {
+        {"engine missing", [](EncoderScript& s) { s.exitStatus = ExitEngineMissing; }, BatchOutcome::EngineMissing,
+         "Failed: the conversion engine is missing",
+         "The conversion engine is missing or cannot start: ffmpeg.exe and ffprobe.exe must be in C:\\Program."},
+        {"folder unwritable", [](EncoderScript& s) { s.exitStatus = ExitCannotWrite; },
+         BatchOutcome::FolderUnwritable, "Failed: the output folder cannot be written to",
+         "The output folder C:\\out cannot be written to: it was removed, is read-only or is full. The conversion "
+         "stopped."},
+        {"encoder missing", [](EncoderScript& s) { s.starts = false; }, BatchOutcome::EncoderMissing,
+         "Failed: the encoder could not be started", "Cannot start the encoder C:\\Program\\tarvelenc.exe."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWorld world;
+        world.lanes = 2;
+        ListThree(world);
+        world.defaultScript.positions = {2, 5, 8};
+        EncoderScript second;
+        c.second(second);
+        world.scripts[kThree[1]] = second;
+        const BatchOutcome outcome = world.RunBatch(kOut, FormatAvi);
+        EXPECT_EQ(outcome.end, c.end);
+        EXPECT_EQ(world.ToldTexts(), std::vector<std::string>{c.told});
+        EXPECT_EQ(world.StatusTexts(), (std::vector<std::string>{"", c.status, ""}));
+        EXPECT_EQ(world.converted.size(), 2u);
+        for (const auto& [input, output] : world.converted) EXPECT_EQ(world.files.count(output), 0u) << output;
+        EXPECT_EQ(world.files.count("C:\\out\\a.avi"), 0u);
+        EXPECT_EQ(world.closed, 1);
         EXPECT_EQ(world.desktopLog.back(), "ended");
     }
 }

@@ -1,5 +1,7 @@
 #include "FakeWorld.h"
 
+#include <algorithm>
+
 #include "EncoderReport.h"
 #include "PathText.h"
 
@@ -19,7 +21,7 @@ void FakeWorld::ListRows(const std::vector<std::string>& paths, double duration)
 }
 
 BatchOutcome FakeWorld::RunBatch(const std::string& folder, int32_t format, const std::string& choices) {
-    ConversionBatch batch(Batch(), State());
+    ConversionBatch batch(Batch(), State(), lanes);
     return batch.Run(folder, format, choices);
 }
 
@@ -76,33 +78,60 @@ EncoderRun FakeWorld::Probe(const std::string& input, const std::string&) {
     return {true, script.exitStatus, encoderPath};
 }
 
-EncoderRun FakeWorld::Convert(const std::string& input, const std::string& output, PositionListener& listener) {
+EncoderRun FakeWorld::StartConvert(const std::string& input, const std::string& output, PositionListener& listener) {
     converted.emplace_back(input, output);
-    EncoderScript& script = ScriptFor(input);
+    const EncoderScript& script = ScriptFor(input);
     if (!script.starts) return {false, 0, encoderPath};
-    uint32_t status = script.exitStatus;
     // The output is open from the start, as a real encoder's is.
-    if (script.writes && status != ExitWouldReplaceInput) files[output] = 0;
-    bool stopped = false;
-    for (size_t i = 0; i < script.positions.size(); ++i) {
-        const auto hook = script.before.find(static_cast<int>(i));
-        if (hook != script.before.end()) hook->second();
-        if (listener.OnPosition(script.positions[i]) == 1) {
-            stopped = true;
-            status = ExitStopped;
-            break;
+    if (script.writes && script.exitStatus != ExitWouldReplaceInput) files[output] = 0;
+    m_running.push_back({input, output, &listener});
+    mostAtOnce = std::max(mostAtOnce, m_running.size());
+    return {true, 0, encoderPath};
+}
+
+std::pair<PositionListener*, EncoderRun> FakeWorld::WaitForAnEnd() {
+    for (;;) {
+        for (size_t i = 0; i < m_running.size(); ++i) {
+            if (SendNextReport(i)) continue;
+            Running& run = m_running[i];
+            EncoderScript& script = ScriptFor(run.input);
+            if (!run.stopped) {
+                const auto hook = script.before.find(-1);
+                if (hook != script.before.end()) hook->second();
+            }
+            const uint32_t status = run.stopped ? static_cast<uint32_t>(ExitStopped) : script.exitStatus;
+            if (script.writes && status != ExitWouldReplaceInput)
+                files[run.output] = run.stopped ? script.writes / 2 : script.writes;
+            const std::pair<PositionListener*, EncoderRun> ended{run.listener, {true, status, encoderPath}};
+            m_running.erase(m_running.begin() + static_cast<std::ptrdiff_t>(i));
+            return ended;
         }
     }
-    if (!stopped) {
-        const auto hook = script.before.find(-1);
-        if (hook != script.before.end()) hook->second();
-    }
-    if (script.writes && status != ExitWouldReplaceInput) files[output] = stopped ? script.writes / 2 : script.writes;
-    return {true, status, encoderPath};
+}
+
+bool FakeWorld::SendNextReport(size_t index) {
+    Running& run = m_running[index];
+    EncoderScript& script = ScriptFor(run.input);
+    if (run.stopped || run.next >= script.positions.size()) return false;
+    const auto hook = script.before.find(static_cast<int>(run.next));
+    if (hook != script.before.end()) hook->second();
+    PositionListener* listener = run.listener;
+    const double position = script.positions[run.next++];
+    run.reporting = true;
+    const int32_t reply = listener->OnPosition(position);
+    m_running[index].reporting = false;
+    if (reply == 1) m_running[index].stopped = true;
+    return true;
+}
+
+void FakeWorld::ReportRound() {
+    for (size_t i = 0; i < m_running.size(); ++i)
+        if (!m_running[i].reporting) SendNextReport(i);
 }
 
 bool FakeWorld::AskYesNo(const std::string& question) {
     questions.push_back(question);
+    if (whileAsking) whileAsking();
     if (answers.empty()) return true;
     const bool answer = answers.front();
     answers.pop_front();

@@ -68,7 +68,10 @@ public:
     // The encoder: a script per input (a default for the rest).
     std::map<std::string, EncoderScript> scripts;
     EncoderScript defaultScript;
-    std::vector<std::pair<std::string, std::string>> converted;  // (input, output) of each Convert
+    std::vector<std::pair<std::string, std::string>> converted;  // (input, output) of each conversion started
+    // Conversions side by side: the batch's lanes, and the most that ran at once.
+    int lanes = 1;
+    size_t mostAtOnce = 0;
     std::vector<std::string> probed;
     std::string encoderPath = "C:\\Program\\tarvelenc.exe";
 
@@ -76,6 +79,7 @@ public:
     // (offers too), and the answer to an offer.
     std::deque<bool> answers;
     std::vector<std::string> questions;
+    std::function<void()> whileAsking;  // runs while a question is open
     std::vector<Told> told;
     bool takesOffers = false;
 
@@ -133,7 +137,12 @@ public:
     std::vector<std::string> FileNamesIn(const std::string& folder) override;
     // EncoderPort
     EncoderRun Probe(const std::string& input, const std::string& output) override;
-    EncoderRun Convert(const std::string& input, const std::string& output, PositionListener& listener) override;
+    // Reports go round the conversions running, one each in turn, until one ends.
+    // ReportRound sends one from each that has one left and is not waiting
+    // for the answer to a report of its own, as while a question is open.
+    void ReportRound();
+    EncoderRun StartConvert(const std::string& input, const std::string& output, PositionListener& listener) override;
+    std::pair<PositionListener*, EncoderRun> WaitForAnEnd() override;
     // UserPort
     using UserPort::Tell;
     void Tell(const std::string& text, Notice kind) override { told.push_back({text, kind}); }
@@ -167,6 +176,16 @@ public:
 
 private:
     EncoderScript& ScriptFor(const std::string& input);
+    struct Running {
+        std::string input, output;
+        PositionListener* listener;
+        size_t next = 0;  // its next report
+        bool stopped = false;
+        bool reporting = false;  // waits for the answer to a report
+    };
+    std::vector<Running> m_running;
+    // Sends the conversion's next report; false when it has none left.
+    bool SendNextReport(size_t index);
 };
 
 }  // namespace fakeworld

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "ConversionSettings.h"
@@ -27,10 +28,24 @@ protected:
 
     // Whatever a test did, every source it made is still there, byte for byte.
     void TearDown() override {
+        SetEnvironmentVariableA("TARVEL_FILES_AT_ONCE", nullptr);
         for (const auto& [path, content] : m_sources) {
             EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path << " is gone";
             EXPECT_EQ(ReadWholeFile(path), content) << path << " changed";
         }
+    }
+
+    // How many files the programs started next convert at once; by default
+    // as many as this machine's cores allow.
+    static void FilesAtOnce(int count) {
+        SetEnvironmentVariableA("TARVEL_FILES_AT_ONCE", std::to_string(count).c_str());
+    }
+
+    // The conversion run of `input` among `runs`.
+    static std::string RunOf(const std::vector<std::string>& runs, const std::string& input) {
+        for (const std::string& run : runs)
+            if (run.find("\"" + input + "\"") != std::string::npos) return run;
+        return std::string();
     }
 
     // A source the test itself deletes.
@@ -358,7 +373,6 @@ TEST_F(BatchFixture, ConvertsEveryRowIntoANewTwoLevelFolder) {
     SettingsRecord s;
     s.outputFormat = FormatDvd;
     s.tvMode = 1;
-    const std::string window = std::to_string(static_cast<int32_t>(reinterpret_cast<intptr_t>(program.Main())));
     const int sizes[3][2] = {{640, 480}, {720, 400}, {640, 480}};
     const char* outputs[] = {"one.vob", "two.vob", "three.vob"};
     for (int i = 0; i < 3; ++i) {
@@ -369,12 +383,19 @@ TEST_F(BatchFixture, ConvertsEveryRowIntoANewTwoLevelFolder) {
         EncodeTargets t;
         const std::string expected =
             ArgumentTextForRun(s, source, inputs[i], out + outputs[i] + WorkingSuffix(), ModeConvert, 0, t);
-        const std::string head = expected.substr(0, expected.size() - 2);  // the window handle differs
-        EXPECT_NE(converts[i].find(head + " " + window), std::string::npos) << converts[i] << "\n" << head;
+        // Each file's reports go to a window of its own, whose handle ends the text.
+        const std::string head = expected.substr(0, expected.size() - 1);
+        const std::string run = RunOf(converts, inputs[i]);
+        const size_t at = run.find(head);
+        ASSERT_NE(at, std::string::npos) << run << "\n" << head;
+        EXPECT_GT(std::atoll(run.c_str() + at + head.size()), 0) << run;
         EXPECT_EQ(ReadWholeFile(out + outputs[i]), "fake output\n") << outputs[i];
     }
     EXPECT_EQ(program.Close(), 0u);
 }
+
+// Tests of what happens between one file and the next convert one file at
+// a time, as on a one-core machine; TwoAtOnce below has two side by side.
 
 // Cancel during the second file asks first: Yes stops there and removes the
 // unfinished output; No goes on to the end.
@@ -390,6 +411,7 @@ struct CancelDuringTheSecondFile : BatchFixture, ::testing::WithParamInterface<C
 
 TEST_P(CancelDuringTheSecondFile, AsksAndFollowsTheAnswer) {
     const CancelCase& c = GetParam();
+    FilesAtOnce(1);
     AddThree("[two.mov]\ndelay 200\nreport 6 1\nreport 6 2\nreport 6 3\nreport 6 4\nreport 6 5\nreport 6 6\n");
     const std::string out = program.Folder().File("out\\");
     SetFolderText(out);
@@ -426,6 +448,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, CancelDuringTheSecondFile,
 // Cancel pressed after a file's last report, while its encoder finishes:
 // the question comes when the file is whole, and Yes keeps and names it.
 TEST_F(BatchFixture, CancelAtAFilesEndKeepsTheFinishedFile) {
+    FilesAtOnce(1);
     AddThree("[two.mov]\nwait 1500\n");
     const std::string out = program.Folder().File("out\\");
     SetFolderText(out);
@@ -462,6 +485,7 @@ struct TheTrueCause : BatchFixture, ::testing::WithParamInterface<CauseCase> {};
 
 TEST_P(TheTrueCause, IsToldOnce) {
     const CauseCase& c = GetParam();
+    FilesAtOnce(1);
     AddThree(c.scriptOfSecond);
     const std::string out = program.Folder().File("out\\");
     SetFolderText(out);
@@ -578,6 +602,7 @@ TEST_F(BatchFixture, MinimisedDuringABatchAndBack) {
 // saved and the answer is yes; during one the shutdown is held, and when the
 // session ends anyway the encoder goes and nothing half-made stays.
 TEST_F(BatchFixture, AShutdownIsHeldDuringABatchAndLeavesNoHalfFile) {
+    FilesAtOnce(1);
     AddThree(SlowSecondFile());
     const std::string options = program.Folder().File("option.ini");
     DeleteFileA(options.c_str());
@@ -606,6 +631,7 @@ TEST_F(BatchFixture, AShutdownIsHeldDuringABatchAndLeavesNoHalfFile) {
 // A converter killed mid-file leaves no file under a final name, only its
 // working file, which the next batch into that folder clears.
 TEST_F(BatchFixture, AKilledConverterLeavesNoFinalNameAndTheNextBatchClearsUp) {
+    FilesAtOnce(1);
     AddThree(SlowSecondFile());
     const std::string out = program.Folder().File("out\\");
     SetFolderText(out);
@@ -672,6 +698,83 @@ TEST_F(BatchFixture, TwoConvertersOnOneFolderKeepEveryOutputWhole) {
     EXPECT_EQ(second.Close(), 0u);
 }
 
+// Two files side by side, as on every machine of two cores or more: the
+// title names both, one stop question stops both, a cause of every file
+// stops the one beside it, and a shutdown leaves neither half-made.
+struct TwoAtOnce : BatchFixture {
+    // Every file reports slowly for twelve seconds; `second` replaces what
+    // the second one does.
+    void AddThreeSlow(const std::string& second = std::string()) {
+        FilesAtOnce(2);
+        std::string slow = "[*]\ndelay 300\n";
+        for (int i = 1; i <= 40; ++i) slow += "report 6 " + std::to_string(i % 10) + "\n";
+        AddThree(slow + (second.empty() ? std::string() : "[two.mov]\n" + second));
+        out = program.Folder().File("out\\");
+        SetFolderText(out);
+        program.Click(IDC_BUTTON_CONVERT);
+    }
+    bool Exists(const std::string& name) const {
+        return GetFileAttributesA((out + name).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+    std::vector<std::string> Statuses() {
+        return {program.Cell(0, 3), program.Cell(1, 3), program.Cell(2, 3)};
+    }
+    std::string out;
+};
+
+TEST_F(TwoAtOnce, OneStopQuestionStopsBoth) {
+    AddThreeSlow();
+    HWND progress = program.WaitForWindowWithText("1 and 2 of 3: one.avi, two.mov - Tarvel Video Converter");
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return Exists("one.avi" + WorkingSuffix()) && Exists("two.avi" + WorkingSuffix()); }));
+    PostMessageA(GetDlgItem(progress, IDC_BUTTON_CANCEL_PROCESSING), BM_CLICK, 0, 0);
+    EXPECT_FALSE(program.Answer("Do you really want to stop?", IDYES).empty());
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
+    Sleep(500);
+    EXPECT_TRUE(program.OpenBoxTexts().empty()) << "asked once, and a stop says nothing more";
+    EXPECT_EQ(Statuses(), (std::vector<std::string>{"Stopped", "Stopped", ""}));
+    const auto replies = program.Folder().Replies();
+    EXPECT_EQ(std::count(replies.begin(), replies.end(), "stopped"), 2);
+    EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), 2u) << "the third file is not started";
+    for (const char* name : {"one.avi", "two.avi", "three.avi"}) {
+        EXPECT_FALSE(Exists(name)) << name;
+        EXPECT_FALSE(Exists(name + WorkingSuffix())) << name;
+    }
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST_F(TwoAtOnce, AMissingEngineStopsTheFileBesideIt) {
+    AddThreeSlow("exit 5\n");
+    const std::string folder = program.Folder().File("");
+    const std::string told = "The conversion engine is missing or cannot start: ffmpeg.exe and ffprobe.exe must be in " +
+                             folder.substr(0, folder.size() - 1) + ".";
+    EXPECT_FALSE(program.Answer(told, IDOK, 60000).empty());
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
+    Sleep(300);
+    EXPECT_TRUE(program.OpenBoxTexts().empty()) << "told once";
+    EXPECT_EQ(Statuses(), (std::vector<std::string>{"", "Failed: the conversion engine is missing", ""}));
+    EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), 2u);
+    for (const char* name : {"one.avi", "two.avi"}) {
+        EXPECT_FALSE(Exists(name)) << name;
+        EXPECT_FALSE(Exists(name + WorkingSuffix())) << name;
+    }
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+TEST_F(TwoAtOnce, AShutdownLeavesNeitherHalfMade) {
+    AddThreeSlow();
+    ASSERT_TRUE(WaitUntil([&] { return Exists("one.avi" + WorkingSuffix()) && Exists("two.avi" + WorkingSuffix()); }));
+    DWORD_PTR answer = 1;
+    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer), 0);
+    EXPECT_EQ(answer, 0u) << "held while converting";
+    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 20000, &answer), 0);
+    for (const char* name : {"one.avi", "two.avi"}) {
+        EXPECT_FALSE(Exists(name)) << name;
+        EXPECT_FALSE(Exists(name + WorkingSuffix())) << name;
+    }
+    for (const std::string& input : inputs) EXPECT_NE(GetFileAttributesA(input.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 // Converting into the inputs' own folder must never touch an input, even
 // one named like another input's output.
 TEST_F(MainWindow, ConvertingIntoTheInputFolderKeepsEveryInput) {
@@ -720,9 +823,10 @@ TEST_F(MainWindow, OutputsNeverReplaceAFileOrEachOther) {
     ASSERT_EQ(converts.size(), 3u);
     const char* names[] = {"MVI_0001_avi_2.avi", "MVI_0001_avi_3.avi", "MVI_0001_avi_4.avi"};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NE(converts[i].find("\"" + inputs[i] + "\" -o \"" + out + names[i] + WorkingSuffix() + "\""),
+        const std::string run = RunOf(converts, inputs[i]);
+        EXPECT_NE(run.find("\"" + inputs[i] + "\" -o \"" + out + names[i] + WorkingSuffix() + "\""),
                   std::string::npos)
-            << converts[i];
+            << run;
         EXPECT_EQ(ReadWholeFile(out + names[i]), "fake output\n") << names[i];
     }
     for (const std::string& input : inputs) EXPECT_EQ(ReadWholeFile(input), "input MVI_0001.avi");
@@ -1021,9 +1125,10 @@ TEST_F(MainWindow, NamesInAnyScriptAreListedConvertedAndNamed) {
     const char* outputs[] = {"日本語の動画_avi.avi", "Видео Ёлка.avi", "Café crème.avi", "🎬 clip 😀.avi"};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(outputs[i]);
-        EXPECT_NE(converts[i].find("\"" + listed[i] + "\" -o \"" + out + outputs[i] + WorkingSuffix() + "\""),
+        const std::string run = RunOf(converts, listed[i]);
+        EXPECT_NE(run.find("\"" + listed[i] + "\" -o \"" + out + outputs[i] + WorkingSuffix() + "\""),
                   std::string::npos)
-            << converts[i];
+            << run;
         if (i != 2) {
             EXPECT_EQ(ReadWholeFile(out + outputs[i]), "fake output\n");
         }
