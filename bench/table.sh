@@ -4,11 +4,13 @@
 # these machines are shared and noisy, so only the ratios mean anything.
 #   the bridge against the same FFmpeg command run bare, per format and runner
 #     (both started from this shell: the host's bare, the bundled under Wine)
-#   FFmpeg's share of the machine's cores while it converts, per format
+#   per format, a batch of ten 10 s clips through the converter's windows
+#     two files at once against one at a time, and the share of the machine's
+#     cores busy over each
 #   a probe through the bridge against a bare ffprobe of the same file
-#   ten 10 s clips through the converter's windows against the same commands
-#     bare, the Add of the ten against ten bare probes, and the converter's
-#     memory after the batch against after the Add
+#   ten 10 s clips through the converter's windows one at a time against the
+#     same commands bare, the Add of the ten against ten bare probes, and the
+#     converter's memory after the batch against after the Add
 #   the main window's start against the least window a program can show
 #   the CPU the converter's wait, the bridge and the Wine server take while
 #     FFmpeg converts (bench/encoder_cpu.sh, a 120 s clip), in % of a core
@@ -79,14 +81,6 @@ for f in avi mpeg1 mpeg2 divx xvid vcd svcd dvd wmv asf mp4; do
   ext=${extension[$format]}
   eval "arguments=($(argtext "$format" "$(winpath "$work/clip.avi")" "$(winpath "$work/bridge.$ext")" 640 480 25))"
   for runner in host bundled; do compare "bridge, $format, $runner" "" $runs bridge_run bare_run $runner; done
-  s=()
-  for ((i = 0; i < runs; i++)); do
-    format=$format input=$work/clip.avi output=$work/bare.$ext /usr/bin/time -o "$work/time" -f '%e %U %S' bash -c \
-      "source '$root/bench/plain_avi.sh'; root='$root' convert ffmpeg" 2>/dev/null
-    s+=("$(awk -v n="$cores" '{printf "%.3f", ($2 + $3) / ($1 * n)}' "$work/time")")
-  done
-  share=$(printf '%s\n' "${s[@]}" | median)
-  row "FFmpeg's share of the cores, $format" "$share" 1 "$share" ">= 0.8"
 done
 unset format
 
@@ -99,31 +93,55 @@ plain_probe() {
 }
 for runner in host bundled; do compare "probe, $runner" "<= 1.3" $((runs * 3)) bridge_probe plain_probe $runner; done
 
-# Ten clips through the windows.
+# Ten clips through the windows: one at a time unless TARVEL_FILES_AT_ONCE
+# says otherwise, AVI unless a format index is given.
 winclips=()
 for c in "${clips[@]}"; do winclips+=("$(winpath "$c")"); done
 through_windows() {
   rm -rf "$work/out"
-  wine "$root/build/win/bench/ten_clips.exe" "$(winpath "$root/dist")" "$(winpath "$work/out")\\" "${winclips[@]}" \
-    2>"$work/wine.log" | tr -d '\r' || { cat "$work/wine.log" >&2; exit 1; }
+  wine "$root/build/win/bench/ten_clips.exe" --format "${1:-0}" "$(winpath "$root/dist")" "$(winpath "$work/out")\\" \
+    "${winclips[@]}" 2>"$work/wine.log" | tr -d '\r' || { cat "$work/wine.log" >&2; exit 1; }
 }
+through_windows >/dev/null
+
+# Each format's batch, two files at once against one at a time.
+index=0
+for f in avi mpeg1 mpeg2 divx xvid vcd svcd dvd wmv asf mp4; do
+  one=() two=() busy1=() busy2=()
+  for ((i = 0; i < runs; i++)); do
+    result=$(TARVEL_FILES_AT_ONCE=1 through_windows $index)
+    one+=("$(awk '/^convert:/ {print $2}' <<<"$result")")
+    busy1+=("$(awk '/^cores busy:/ {print $3}' <<<"$result")")
+    result=$(TARVEL_FILES_AT_ONCE=2 through_windows $index)
+    two+=("$(awk '/^convert:/ {print $2}' <<<"$result")")
+    busy2+=("$(awk '/^cores busy:/ {print $3}' <<<"$result")")
+  done
+  m1=$(printf '%s\n' "${one[@]}" | median)
+  m2=$(printf '%s\n' "${two[@]}" | median)
+  row "batch of ten, $f: 2 at once / 1 at a time" "$m2 s" "$m1 s" "$(ratio "$m2" "$m1")" "<= 0.63"
+  b1=$(printf '%s\n' "${busy1[@]}" | median)
+  b2=$(printf '%s\n' "${busy2[@]}" | median)
+  row "cores busy over the batch, $f" "$b2" "$b1" "$b2" ">= 0.8"
+  index=$((index + 1))
+done
 bare_ten() {
   rm -rf "$work/plain" && mkdir -p "$work/plain"
   for c in "${clips[@]}"; do format=avi input=$c output=$work/plain/${c##*/} convert ffmpeg; done
 }
 bare_probes() { for c in "${clips[@]}"; do bare_probe ffprobe "$c"; done; }
-through_windows >/dev/null
 conv=() bare=() add=() probes=() before=() after=()
 for ((i = 0; i < runs; i++)); do
-  result=$(through_windows)
+  # The Add probes two files at once, as on any machine of two cores.
+  result=$(TARVEL_FILES_AT_ONCE=2 through_windows)
   add+=("$(awk '/^add:/ {print $2}' <<<"$result")")
+  result=$(TARVEL_FILES_AT_ONCE=1 through_windows)
   conv+=("$(awk '/^convert:/ {print $2}' <<<"$result")")
   before+=("$(awk '/^memory after add:/ {print $4}' <<<"$result")")
   after+=("$(awk '/^memory after convert:/ {print $4}' <<<"$result")")
   bare+=("$(seconds bare_ten)")
   probes+=("$(seconds bare_probes)")
 done
-for pair in "ten clips converted:conv:bare:<= 1.05" "ten clips added (probed):add:probes:<= 1.3"; do
+for pair in "ten clips converted one at a time:conv:bare:<= 1.05" "ten clips added (probed two at once):add:probes:<= 1.3"; do
   IFS=: read -r name a b goal <<<"$pair"
   declare -n xs=$a ys=$b
   ma=$(printf '%s\n' "${xs[@]}" | median)

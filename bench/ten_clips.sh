@@ -18,6 +18,9 @@ folders=()
 for f in "$@"; do folders+=("$(cd "$f" && pwd)"); done
 
 source "$root/bench/wine_prefix.sh" ten
+# One file at a time, so that the converter's own cost per file is what
+# differs; TARVEL_FILES_AT_ONCE=2 in the environment measures two at once.
+export TARVEL_FILES_AT_ONCE=${TARVEL_FILES_AT_ONCE:-1}
 mkdir -p "$work/clips"
 source "$root/bench/plain_avi.sh"
 

@@ -47,24 +47,34 @@ public:
     virtual int32_t OnPosition(double seconds) = 0;
 };
 
+// A probe's values as its reports give them, for a probe that runs beside
+// others and so cannot use the job list's one probe slot.
+struct ProbeValues {
+    double fields[5] = {};     // by report code, NotifyDuration to NotifyFrameRate (frames per second)
+    bool reported[5] = {};
+    bool failed = false;       // a value refused the file
+};
+
 struct EncoderRun {
     bool started = false;
     uint32_t exitStatus = 0;  // when started
     std::string encoder;      // the program that was (or could not be) started
 };
 
-// The encoder on the current row's settings. Probe reports land in the job
-// list's probe slot (or fail the probe). Conversions run side by side, each
-// reporting its position to its own listener while WaitForAnEnd waits.
+// The encoder on the current row's settings. Runs go side by side, each
+// known by its own listener, which hears a conversion's positions while
+// WaitForAnEnd waits.
 class EncoderPort {
 public:
     virtual ~EncoderPort() = default;
-    virtual EncoderRun Probe(const std::string& input, const std::string& output) = 0;
     // Starts converting; `started` is false when the encoder could not start.
     virtual EncoderRun StartConvert(const std::string& input, const std::string& output,
                                     PositionListener& listener) = 0;
-    // Waits until one of the conversions started ends: whose (its listener)
-    // and how. Only called while one runs.
+    // Starts a probe, whose values land in `values`.
+    virtual EncoderRun StartProbe(const std::string& input, const std::string& output, PositionListener& listener,
+                                  ProbeValues& values) = 0;
+    // Waits until one of the runs started ends: whose (its listener) and
+    // how. Only called while one runs.
     virtual std::pair<PositionListener*, EncoderRun> WaitForAnEnd() = 0;
 };
 

@@ -34,9 +34,11 @@ struct ReportAction {
 // What a report asks for.
 ReportAction ClassifyReport(uint64_t code, int32_t value);
 
-// The reply to one report: probe values go to the job list's probe slot
-// (or fail the probe), positions to the listener while a file converts.
-int32_t AnswerEncoderReport(uint64_t code, int32_t value, const EngineState& state, PositionListener* listener);
+// The reply to one report: probe values go to `probe` when given, else to
+// the job list's probe slot (or fail the probe), positions to the listener
+// while a file converts.
+int32_t AnswerEncoderReport(uint64_t code, int32_t value, const EngineState& state, PositionListener* listener,
+                            ProbeValues* probe = nullptr);
 
 // "%02d:%02d:%02d" in one shared buffer that the next call overwrites.
 const char* FormatHms(uint32_t seconds);

@@ -24,8 +24,10 @@ struct AddOutcome {
 };
 
 // `outputFolder` and `format` name the output the probe's text carries.
+// Up to `lanes` files are probed at once; they are listed and named in the
+// order given all the same.
 AddOutcome AddFiles(const AddPorts& ports, const EngineState& state, const std::vector<std::string>& paths,
-                    const std::string& outputFolder, int32_t format);
+                    const std::string& outputFolder, int32_t format, int lanes = 1);
 
 // What a drop adds: a file as it is, a folder as the video files directly
 // inside it, in name order.

@@ -347,15 +347,17 @@ LRESULT CConverterDlg::OnEncoderNotify(WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-// A conversion's own window for its encoder's reports, so that the reports
-// of files converting side by side each reach their own listener.
+// A run's own window for its encoder's reports, so that the reports of
+// runs side by side each reach their own listener and values.
 LRESULT CALLBACK ReportWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_ENCODER_NOTIFY) return DefWindowProcA(window, message, wParam, lParam);
-    auto* listener = reinterpret_cast<PositionListener*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    return AnswerEncoderReport(wParam, static_cast<int32_t>(lParam), ProcessEngineState(), listener);
+    const auto* target = reinterpret_cast<const EncoderReportTarget*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (!target) return 0;
+    return AnswerEncoderReport(wParam, static_cast<int32_t>(lParam), ProcessEngineState(), target->listener,
+                               target->values);
 }
 
-HWND MakeReportWindow(PositionListener& listener) {
+HWND MakeReportWindow(const EncoderReportTarget& target) {
     static const char* const kClass = "TarvelEncoderReports";
     static const bool registered = [] {
         WNDCLASSA windowClass{};
@@ -367,7 +369,7 @@ HWND MakeReportWindow(PositionListener& listener) {
     if (!registered) return nullptr;
     HWND window =
         CreateWindowExA(0, kClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (window) SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&listener));
+    if (window) SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&target));
     return window;
 }
 
@@ -447,36 +449,31 @@ void CConverterDlg::OnOutputSettings() {
     UpdateAspectCombo();
 }
 
-std::string CConverterDlg::EncoderArguments(const std::string& input, const std::string& output, EncoderMode mode,
-                                            HWND reports) {
+EncoderRun CConverterDlg::BuildEncoderCommand(const std::string& input, const std::string& output, EncoderMode mode,
+                                              PositionListener& listener, ProbeValues* values) {
+    auto target = std::make_unique<EncoderReportTarget>(EncoderReportTarget{&listener, values});
+    HWND reports = MakeReportWindow(*target);
     const int32_t window = static_cast<int32_t>(reinterpret_cast<intptr_t>(reports));
-    return ArgumentTextForRun(ConversionSettings, CurrentSource(), input, output, mode, window, m_targets);
-}
-
-EncoderRun CConverterDlg::BuildEncoderCommand(const std::string& input, const std::string& output, EncoderMode mode) {
-    const std::string text = EncoderArguments(input, output, mode, m_hWnd);
-    m_busy = true;
-    const EncoderRun run = RunEncoder(m_programFolder, text, ConversionSettings.letterbox != 0);
-    m_busy = false;
-    return run;
-}
-
-EncoderRun CConverterDlg::Probe(const std::string& input, const std::string& output) {
-    return BuildEncoderCommand(input, output, ModeProbe);
-}
-
-EncoderRun CConverterDlg::StartConvert(const std::string& input, const std::string& output,
-                                       PositionListener& listener) {
-    HWND reports = MakeReportWindow(listener);
-    const std::string text = EncoderArguments(input, output, ModeConvert, reports);
+    const std::string text =
+        ArgumentTextForRun(ConversionSettings, CurrentSource(), input, output, mode, window, m_targets);
     EncoderHandle process = nullptr;
     const EncoderRun run = StartEncoder(m_programFolder, text, ConversionSettings.letterbox != 0, process);
     if (run.started) {
-        m_conversions.push_back({process, reports, &listener, input, output, run.encoder});
+        m_conversions.push_back({process, reports, std::move(target), input, output, run.encoder, mode == ModeConvert});
     } else if (reports) {
         ::DestroyWindow(reports);
     }
     return run;
+}
+
+EncoderRun CConverterDlg::StartProbe(const std::string& input, const std::string& output, PositionListener& listener,
+                                     ProbeValues& values) {
+    return BuildEncoderCommand(input, output, ModeProbe, listener, &values);
+}
+
+EncoderRun CConverterDlg::StartConvert(const std::string& input, const std::string& output,
+                                       PositionListener& listener) {
+    return BuildEncoderCommand(input, output, ModeConvert, listener);
 }
 
 std::pair<PositionListener*, EncoderRun> CConverterDlg::WaitForAnEnd() {
@@ -486,11 +483,11 @@ std::pair<PositionListener*, EncoderRun> CConverterDlg::WaitForAnEnd() {
     run.started = true;
     const size_t index = WaitForFirstEncoder(processes, run.exitStatus);
     if (index >= m_conversions.size()) return {nullptr, run};
-    const Conversion ended = m_conversions[index];
+    const Conversion ended = std::move(m_conversions[index]);
     m_conversions.erase(m_conversions.begin() + static_cast<std::ptrdiff_t>(index));
     if (ended.reports) ::DestroyWindow(ended.reports);
     run.encoder = ended.encoder;
-    return {ended.listener, run};
+    return {ended.target->listener, run};
 }
 
 int CConverterDlg::ConversionsAtOnce() {
@@ -529,7 +526,7 @@ LRESULT CConverterDlg::OnQueryEndSession(WPARAM, LPARAM) {
     // Held, with the reason Windows shows beside the program's name.
     std::string files;
     for (const Conversion& conversion : m_conversions)
-        files += (files.empty() ? "" : ", ") + FileNamePart(conversion.input);
+        if (conversion.converts) files += (files.empty() ? "" : ", ") + FileNamePart(conversion.input);
     const std::wstring reason = Widen("Converting " + files, CP_UTF8);
     ShutdownBlockReasonCreate(m_hWnd, reason.c_str());
     return FALSE;
@@ -540,7 +537,8 @@ LRESULT CConverterDlg::OnEndSession(WPARAM ending, LPARAM) {
     // The process ends when this returns: nothing half-made may stay.
     if (m_converting) {
         EndRunningEncoders();
-        for (const Conversion& conversion : m_conversions) m_files.Delete(conversion.output);
+        for (const Conversion& conversion : m_conversions)
+            if (conversion.converts) m_files.Delete(conversion.output);
     }
     SaveSettings();
     return 0;

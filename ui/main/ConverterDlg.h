@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +20,12 @@
 #include "ImageButton.h"
 #include "MessageBoxUser.h"
 
+// Where an encoder run's reports go: its listener, and a probe's values.
+struct EncoderReportTarget {
+    PositionListener* listener;
+    ProbeValues* values;
+};
+
 // The window runs the encoder for the add and the batch, and holds the
 // list's rows; the rules of both live in the core.
 class CConverterDlg : public CDialogImpl<CConverterDlg>, private EncoderPort, private JobRowsPort {
@@ -27,8 +34,11 @@ public:
     ~CConverterDlg() override;
 
     // Builds the argument text for one encoder run on the current row's
-    // media information, starts the encoder and waits for it.
-    EncoderRun BuildEncoderCommand(const std::string& input, const std::string& output, EncoderMode mode);
+    // media information and starts the encoder, its reports going to a
+    // window of the run's own: positions to `listener`, a probe's values to
+    // `values`. WaitForAnEnd waits for it.
+    EncoderRun BuildEncoderCommand(const std::string& input, const std::string& output, EncoderMode mode,
+                                   PositionListener& listener, ProbeValues* values = nullptr);
 
     void LoadSettings();
     void SaveSettings();
@@ -117,14 +127,11 @@ private:
 
     // How many files the batch converts at once.
     static int ConversionsAtOnce();
-    // The argument text for one encoder run on the current row's media
-    // information, its reports going to `reports`.
-    std::string EncoderArguments(const std::string& input, const std::string& output, EncoderMode mode,
-                                 HWND reports);
 
     // EncoderPort
-    EncoderRun Probe(const std::string& input, const std::string& output) override;
     EncoderRun StartConvert(const std::string& input, const std::string& output, PositionListener& listener) override;
+    EncoderRun StartProbe(const std::string& input, const std::string& output, PositionListener& listener,
+                          ProbeValues& values) override;
     std::pair<PositionListener*, EncoderRun> WaitForAnEnd() override;
     // JobRowsPort
     std::vector<std::string> Paths() override;
@@ -139,13 +146,13 @@ private:
     MessageBoxUser m_user;
     WindowsDesktop m_desktop;
     std::vector<RowStatus> m_rowStatus;  // in the rows' order
-    // A file converting: its encoder, and the window its reports go to,
-    // answered by the batch's listener for that file.
+    // An encoder running: its process and the window its reports go to.
     struct Conversion {
         EncoderHandle process;
         HWND reports;
-        PositionListener* listener;
+        std::unique_ptr<EncoderReportTarget> target;
         std::string input, output, encoder;
+        bool converts;
     };
     std::vector<Conversion> m_conversions;
     UINT m_listDpi = 0;  // the DPI the list's column widths are for

@@ -139,8 +139,10 @@ void CConverterDlg::OnAddFiles() {
 }
 
 void CConverterDlg::AddFiles(const std::vector<std::string>& paths) {
+    m_busy = true;
     ::AddFiles({m_files, *this, m_user, *this}, ProcessEngineState(), paths, m_outputFolder,
-               ConversionSettings.outputFormat);
+               ConversionSettings.outputFormat, ConversionsAtOnce());
+    m_busy = false;
 }
 
 LRESULT CConverterDlg::OnDropFiles(WPARAM wParam, LPARAM) {

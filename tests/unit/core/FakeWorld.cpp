@@ -66,16 +66,15 @@ EncoderScript& FakeWorld::ScriptFor(const std::string& input) {
     return found == scripts.end() ? defaultScript : found->second;
 }
 
-EncoderRun FakeWorld::Probe(const std::string& input, const std::string&) {
+EncoderRun FakeWorld::StartProbe(const std::string& input, const std::string&, PositionListener& listener,
+                                 ProbeValues& values) {
     probed.push_back(input);
-    EncoderScript& script = ScriptFor(input);
-    if (!script.starts) return {false, 0, encoderPath};
-    const EngineState state = State();
-    AnswerEncoderReport(NotifyDuration, script.duration, state, nullptr);
-    AnswerEncoderReport(NotifyWidth, script.width, state, nullptr);
-    AnswerEncoderReport(NotifyHeight, script.height, state, nullptr);
-    AnswerEncoderReport(NotifyFrameRate, static_cast<int32_t>(script.frameRate / kFrameRateUnit), state, nullptr);
-    return {true, script.exitStatus, encoderPath};
+    if (!ScriptFor(input).starts) return {false, 0, encoderPath};
+    Running run{input, std::string(), &listener};
+    run.probe = &values;
+    m_running.push_back(run);
+    mostAtOnce = std::max(mostAtOnce, m_running.size());
+    return {true, 0, encoderPath};
 }
 
 EncoderRun FakeWorld::StartConvert(const std::string& input, const std::string& output, PositionListener& listener) {
@@ -95,6 +94,17 @@ std::pair<PositionListener*, EncoderRun> FakeWorld::WaitForAnEnd() {
             if (SendNextReport(i)) continue;
             Running& run = m_running[i];
             EncoderScript& script = ScriptFor(run.input);
+            if (run.probe) {
+                const EngineState state = State();
+                for (const auto& [code, value] :
+                     {std::pair<uint32_t, int32_t>{NotifyDuration, script.duration}, {NotifyWidth, script.width},
+                      {NotifyHeight, script.height},
+                      {NotifyFrameRate, static_cast<int32_t>(script.frameRate / kFrameRateUnit)}})
+                    AnswerEncoderReport(code, value, state, nullptr, run.probe);
+                const std::pair<PositionListener*, EncoderRun> ended{run.listener, {true, script.exitStatus, encoderPath}};
+                m_running.erase(m_running.begin() + static_cast<std::ptrdiff_t>(i));
+                return ended;
+            }
             if (!run.stopped) {
                 const auto hook = script.before.find(-1);
                 if (hook != script.before.end()) hook->second();
@@ -113,6 +123,11 @@ bool FakeWorld::SendNextReport(size_t index) {
     Running& run = m_running[index];
     EncoderScript& script = ScriptFor(run.input);
     if (run.stopped || run.next >= script.positions.size()) return false;
+    if (run.probe) {
+        // A probe reports no position: its script's positions only make it take longer.
+        ++run.next;
+        return true;
+    }
     const auto hook = script.before.find(static_cast<int>(run.next));
     if (hook != script.before.end()) hook->second();
     PositionListener* listener = run.listener;

@@ -24,7 +24,7 @@ struct EncoderScript {
     bool starts = true;
     uint32_t exitStatus = 0;
     uint64_t writes = 1000;             // bytes left at the output; 0 writes nothing
-    std::vector<double> positions;      // reports while it converts
+    std::vector<double> positions;      // reports while it converts; a probe takes as long, silently
     // Probe reports; a value of 0 refuses the file.
     int32_t duration = 10, width = 320, height = 240;
     double frameRate = 25.0;
@@ -69,7 +69,7 @@ public:
     std::map<std::string, EncoderScript> scripts;
     EncoderScript defaultScript;
     std::vector<std::pair<std::string, std::string>> converted;  // (input, output) of each conversion started
-    // Conversions side by side: the batch's lanes, and the most that ran at once.
+    // Runs side by side: the batch's and the add's lanes, and the most that ran at once.
     int lanes = 1;
     size_t mostAtOnce = 0;
     std::vector<std::string> probed;
@@ -136,7 +136,8 @@ public:
     }
     std::vector<std::string> FileNamesIn(const std::string& folder) override;
     // EncoderPort
-    EncoderRun Probe(const std::string& input, const std::string& output) override;
+    EncoderRun StartProbe(const std::string& input, const std::string& output, PositionListener& listener,
+                          ProbeValues& values) override;
     // Reports go round the conversions running, one each in turn, until one ends.
     // ReportRound sends one from each that has one left and is not waiting
     // for the answer to a report of its own, as while a question is open.
@@ -182,6 +183,7 @@ private:
         size_t next = 0;  // its next report
         bool stopped = false;
         bool reporting = false;  // waits for the answer to a report
+        ProbeValues* probe = nullptr;  // a probe's, which reports no position
     };
     std::vector<Running> m_running;
     // Sends the conversion's next report; false when it has none left.

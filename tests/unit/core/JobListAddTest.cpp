@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ConversionSettings.h"
 #include "FakeWorld.h"
 
@@ -12,7 +14,7 @@ using fakeworld::FakeWorld;
 namespace {
 
 AddOutcome Add(FakeWorld& world, const std::vector<std::string>& paths) {
-    return AddFiles(world.Add(), world.State(), paths, "C:\\out\\", FormatAvi);
+    return AddFiles(world.Add(), world.State(), paths, "C:\\out\\", FormatAvi, world.lanes);
 }
 
 TEST(JobListAdd, ListsWhatTheEncoderReadsWithItsMediaInformation) {
@@ -127,6 +129,82 @@ TEST(JobListAdd, AMissingEngineIsToldOnceAndBlamesNoFile) {
     EXPECT_EQ(world.ToldTexts(), std::vector<std::string>{"The conversion engine is missing or cannot start: "
                                                           "ffmpeg.exe and ffprobe.exe must be in C:\\Program."});
     EXPECT_EQ(world.told[0].kind, UserPort::Error);
+}
+
+}  // namespace
+
+namespace {
+
+// Probing two files at once lists, refuses and tells exactly what probing
+// one at a time does, in the order given.
+TEST(JobListAdd, TwoProbesAtOnceAddWhatOneAtATimeAdds) {
+    const std::string tooLong = "C:\\" + std::string(252, 'x') + ".avi";
+    const struct {
+        const char* name;
+        std::vector<std::string> paths;
+        int listedBefore;
+        std::function<void(FakeWorld&)> arrange;
+    } cases[] = {
+        {"every file read, the first slowest", {"C:\\v\\a.avi", "C:\\v\\b.avi", "C:\\v\\c.avi"}, 0,
+         [](FakeWorld& w) { w.scripts["C:\\v\\a.avi"].positions = {1, 2, 3, 4}; }},
+        {"refusals and a long path between",
+         {"C:\\v\\a.avi", "C:\\v\\bad.avi", tooLong, "C:\\v\\c.avi", "C:\\v\\bad2.avi"}, 0,
+         [](FakeWorld& w) {
+             w.scripts["C:\\v\\a.avi"].positions = {1, 2, 3};
+             w.scripts["C:\\v\\bad.avi"].duration = 0;
+             w.scripts["C:\\v\\bad2.avi"].width = 0;
+         }},
+        {"the list's limit, a refused file freeing a place",
+         {"C:\\v\\bad.avi", "C:\\v\\x.avi", "C:\\v\\y.avi", "C:\\v\\z.avi"}, JobListStore::kSlotCount - 1,
+         [](FakeWorld& w) { w.scripts["C:\\v\\bad.avi"].duration = 0; }},
+        {"an encoder that cannot start", {"C:\\v\\a.avi", "C:\\v\\b.avi"}, 0,
+         [](FakeWorld& w) { w.defaultScript.starts = false; }},
+        {"a missing engine", {"C:\\v\\a.avi", "C:\\v\\b.avi", "C:\\v\\c.avi"}, 0,
+         [](FakeWorld& w) { w.defaultScript.exitStatus = ExitEngineMissing; }},
+        {"a missing engine after a file read", {"C:\\v\\a.avi", "C:\\v\\b.avi", "C:\\v\\c.avi"}, 0,
+         [](FakeWorld& w) { w.scripts["C:\\v\\b.avi"].exitStatus = ExitEngineMissing; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWorld worlds[2];
+        AddOutcome outcomes[2];
+        for (int i = 0; i < 2; ++i) {
+            FakeWorld& world = worlds[i];
+            world.lanes = i + 1;
+            std::vector<std::string> listed;
+            for (int k = 0; k < c.listedBefore; ++k) listed.push_back("C:\\l\\" + std::to_string(k) + ".avi");
+            world.ListRows(listed);
+            c.arrange(world);
+            outcomes[i] = Add(world, c.paths);
+        }
+        EXPECT_EQ(outcomes[1].added, outcomes[0].added);
+        EXPECT_EQ(outcomes[1].refused, outcomes[0].refused);
+        EXPECT_EQ(outcomes[1].tooLong, outcomes[0].tooLong);
+        EXPECT_EQ(outcomes[1].overLimit, outcomes[0].overLimit);
+        EXPECT_EQ(outcomes[1].engineMissing, outcomes[0].engineMissing);
+        EXPECT_EQ(worlds[1].rows, worlds[0].rows);
+        EXPECT_EQ(worlds[1].ToldTexts(), worlds[0].ToldTexts());
+        for (int row = 0; row < worlds[0].jobs.RowCount; ++row)
+            EXPECT_DOUBLE_EQ(worlds[1].jobs.Slot(row).duration, worlds[0].jobs.Slot(row).duration) << row;
+        EXPECT_LE(worlds[1].mostAtOnce, 2u);
+    }
+}
+
+TEST(JobListAdd, TwoProbesRunAtOnceAndEachKeepsItsOwnValues) {
+    FakeWorld world;
+    world.lanes = 2;
+    world.scripts["C:\\v\\a.avi"].duration = 30;
+    world.scripts["C:\\v\\a.avi"].positions = {1, 2, 3};  // the second ends first
+    world.scripts["C:\\v\\b.avi"].width = 1280;
+    world.scripts["C:\\v\\b.avi"].duration = 7;
+    Add(world, {"C:\\v\\a.avi", "C:\\v\\b.avi", "C:\\v\\c.avi"});
+    EXPECT_EQ(world.mostAtOnce, 2u);
+    EXPECT_EQ(world.rows, (std::vector<std::string>{"C:\\v\\a.avi", "C:\\v\\b.avi", "C:\\v\\c.avi"}));
+    ASSERT_EQ(world.jobs.RowCount, 3);
+    EXPECT_DOUBLE_EQ(world.jobs.Slot(0).duration, 30.0);
+    EXPECT_EQ(world.jobs.Slot(0).width, 320);
+    EXPECT_DOUBLE_EQ(world.jobs.Slot(1).duration, 7.0);
+    EXPECT_EQ(world.jobs.Slot(1).width, 1280);
 }
 
 }  // namespace
