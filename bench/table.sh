@@ -11,6 +11,9 @@
 #   ten 10 s clips through the converter's windows one at a time against the
 #     same commands bare, the Add of the ten against ten bare probes, and the
 #     converter's memory after the batch against after the Add
+#   a program's start and end under Wine, started as the converter starts the
+#     bridge: one that sends a window message, and the bridge itself, against
+#     one that does nothing (what a file's own cost is made of)
 #   the main window's start against the least window a program can show
 #   the CPU the converter's wait, the bridge and the Wine server take while
 #     FFmpeg converts (bench/encoder_cpu.sh, a 120 s clip), in % of a core
@@ -152,6 +155,16 @@ done
 ma=$(printf '%s\n' "${after[@]}" | median)
 mb=$(printf '%s\n' "${before[@]}" | median)
 row "converter's memory, after the batch / the Add" "$ma MiB" "$mb MiB" "$(ratio "$ma" "$mb")" "<= 1.1"
+
+# What a file's own cost through the converter is made of: a program's
+# start and end under Wine, started as the converter starts the bridge.
+starter=$(winpath "$root/build/win/bench/process_start.exe")
+started() { wine "$root/build/win/bench/process_start.exe" $((runs * 5)) "$@" 2>/dev/null | tr -d '\r'; }
+empty=$(started "$starter" --empty)
+message=$(started "$starter" --message)
+bridge=$(started "$(winpath "$root/dist/tarvelenc.exe")")
+row "a start: one window message / nothing" "$message ms" "$empty ms" "$(ratio "$message" "$empty")" ""
+row "a start: the bridge, no arguments / nothing" "$bridge ms" "$empty ms" "$(ratio "$bridge" "$empty")" ""
 
 # Start-up.
 result=$(wine "$root/build/win/bench/startup_time.exe" $((runs * 3)) "$(winpath "$root/dist/TarvelVideoConverter.exe")" \
