@@ -199,12 +199,10 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
 }
 
 void ConversionBatch::ShowRunningFiles(size_t rowCount) {
-    std::vector<const Lane*> lanes;
-    for (const auto& lane : m_running) lanes.push_back(lane.get());
-    std::sort(lanes.begin(), lanes.end(), [](const Lane* a, const Lane* b) { return a->order < b->order; });
+    // Lanes join at the back and leave from anywhere: they stay in list order.
     std::vector<int> numbers;
     std::vector<std::string> names;
-    for (const Lane* lane : lanes) {
+    for (const auto& lane : m_running) {
         numbers.push_back(static_cast<int>(lane->order) + 1);
         names.push_back(FileNamePart(lane->input));
     }

@@ -3,8 +3,6 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <algorithm>
-
 #include "PathText.h"
 
 void PumpOneMessage() {
@@ -72,15 +70,13 @@ size_t WaitDispatching(const std::vector<HANDLE>& processes) {
     return ended;
 }
 
-// The encoders started and not yet waited for.
-std::vector<HANDLE> g_runningEncoders;
-
 }  // namespace
 
-void EndRunningEncoders() {
-    for (HANDLE encoder : g_runningEncoders) TerminateProcess(encoder, ExitStopped);
-    if (!g_runningEncoders.empty())
-        WaitForMultipleObjects(static_cast<DWORD>(g_runningEncoders.size()), g_runningEncoders.data(), TRUE, 5000);
+void EndEncoders(const std::vector<EncoderHandle>& encoders) {
+    if (encoders.empty()) return;
+    const std::vector<HANDLE> processes(encoders.begin(), encoders.end());
+    for (HANDLE process : processes) TerminateProcess(process, ExitStopped);
+    WaitForMultipleObjects(static_cast<DWORD>(processes.size()), processes.data(), TRUE, 5000);
 }
 
 EncoderRun StartEncoder(const std::string& programFolder, const std::string& argumentText, bool letterbox,
@@ -101,7 +97,6 @@ EncoderRun StartEncoder(const std::string& programFolder, const std::string& arg
     // the same setting.
     SetEnvironmentVariableA("TARVELENC_LETTERBOX", letterbox ? "1" : "0");
     if (encoder.size() > kMaxPathChars || !ShellExecuteExA(&request) || !request.hProcess) return run;
-    g_runningEncoders.push_back(request.hProcess);
     handle = request.hProcess;
     run.started = true;
     return run;
@@ -113,8 +108,6 @@ size_t WaitForFirstEncoder(const std::vector<EncoderHandle>& encoders, uint32_t&
     const std::vector<HANDLE> processes(encoders.begin(), encoders.end());
     const size_t ended = WaitDispatching(processes);
     HANDLE process = processes[ended];
-    g_runningEncoders.erase(std::remove(g_runningEncoders.begin(), g_runningEncoders.end(), process),
-                            g_runningEncoders.end());
     DWORD code = 0;
     if (!GetExitCodeProcess(process, &code)) code = static_cast<DWORD>(-1);
     CloseHandle(process);

@@ -31,6 +31,6 @@ size_t WaitForFirstEncoder(const std::vector<EncoderHandle>& encoders, uint32_t&
 // Starts the encoder and waits for it.
 EncoderRun RunEncoder(const std::string& programFolder, const std::string& argumentText, bool letterbox = true);
 
-// Ends every encoder started and not yet waited for, with what they run,
-// and waits for them to be gone: for a Windows session that ends now.
-void EndRunningEncoders();
+// Ends these encoders, with what they run, and waits for them to be gone:
+// for a Windows session that ends now.
+void EndEncoders(const std::vector<EncoderHandle>& encoders);

@@ -56,7 +56,6 @@ const MessageEntry<CConverterDlg> CConverterDlg::kMessages[] = {
     OnCommand(IDC_BUTTON_MOVE_UP, &CConverterDlg::OnMoveUp),
     OnCommand(IDC_BUTTON_MOVE_DOWN, &CConverterDlg::OnMoveDown),
     OnCommand(IDC_COMBO_ASPECT, &CConverterDlg::OnSelchangeAspectCombo, CBN_SELCHANGE),
-    ::OnMessage(WM_ENCODER_NOTIFY, &CConverterDlg::OnEncoderNotify),
     ::OnMessage(WM_DROPFILES, &CConverterDlg::OnDropFiles),
     ::OnMessage(WM_DPICHANGED, &CConverterDlg::OnDpiChanged),
     ::OnMessage(WM_QUERYENDSESSION, &CConverterDlg::OnQueryEndSession),
@@ -340,19 +339,15 @@ LRESULT CConverterDlg::OnDpiChanged(WPARAM dpi, LPARAM suggested) {
     return 0;
 }
 
-LRESULT CConverterDlg::OnEncoderNotify(WPARAM wParam, LPARAM lParam) {
-    // The value is 32 bits wide whatever the width of lParam.
-    return AnswerEncoderReport(wParam, static_cast<int32_t>(lParam), ProcessEngineState(), nullptr);
-}
-
 namespace {
 
 // A run's own window for its encoder's reports, so that the reports of
 // runs side by side each reach their own listener and values.
-LRESULT CALLBACK ReportWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK OnEncoderNotify(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_ENCODER_NOTIFY) return DefWindowProcA(window, message, wParam, lParam);
     const auto* target = reinterpret_cast<const EncoderReportTarget*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (!target) return 0;
+    // The value is 32 bits wide whatever the width of lParam.
     return AnswerEncoderReport(wParam, static_cast<int32_t>(lParam), ProcessEngineState(), target->listener,
                                target->values);
 }
@@ -361,7 +356,7 @@ HWND MakeReportWindow(const EncoderReportTarget& target) {
     static const char* const kClass = "TarvelEncoderReports";
     static const bool registered = [] {
         WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = ReportWindowProc;
+        windowClass.lpfnWndProc = OnEncoderNotify;
         windowClass.hInstance = GetModuleHandleA(nullptr);
         windowClass.lpszClassName = kClass;
         return RegisterClassA(&windowClass) != 0;
@@ -476,12 +471,16 @@ EncoderRun CConverterDlg::StartConvert(const std::string& input, const std::stri
     return BuildEncoderCommand(input, output, ModeConvert, listener);
 }
 
-std::pair<PositionListener*, EncoderRun> CConverterDlg::WaitForAnEnd() {
+std::vector<EncoderHandle> CConverterDlg::RunningProcesses() const {
     std::vector<EncoderHandle> processes;
     for (const Conversion& conversion : m_conversions) processes.push_back(conversion.process);
+    return processes;
+}
+
+std::pair<PositionListener*, EncoderRun> CConverterDlg::WaitForAnEnd() {
     EncoderRun run;
     run.started = true;
-    const size_t index = WaitForFirstEncoder(processes, run.exitStatus);
+    const size_t index = WaitForFirstEncoder(RunningProcesses(), run.exitStatus);
     if (index >= m_conversions.size()) return {nullptr, run};
     const Conversion ended = std::move(m_conversions[index]);
     m_conversions.erase(m_conversions.begin() + static_cast<std::ptrdiff_t>(index));
@@ -536,7 +535,7 @@ LRESULT CConverterDlg::OnEndSession(WPARAM ending, LPARAM) {
     if (!ending) return 0;
     // The process ends when this returns: nothing half-made may stay.
     if (m_converting) {
-        EndRunningEncoders();
+        EndEncoders(RunningProcesses());
         for (const Conversion& conversion : m_conversions)
             if (conversion.converts) m_files.Delete(conversion.output);
     }

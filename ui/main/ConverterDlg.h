@@ -80,7 +80,6 @@ private:
     LRESULT OnQueryDragIcon(WPARAM, LPARAM);
     // Moved to a display of another scale: take its size, pick its images.
     LRESULT OnDpiChanged(WPARAM dpi, LPARAM suggested);
-    LRESULT OnEncoderNotify(WPARAM wParam, LPARAM lParam);
     // Minimised and restored during a batch: the progress window goes and
     // comes back with the window.
     LRESULT OnSize(WPARAM kind, LPARAM size);
@@ -155,6 +154,7 @@ private:
         bool converts;
     };
     std::vector<Conversion> m_conversions;
+    std::vector<EncoderHandle> RunningProcesses() const;
     UINT m_listDpi = 0;  // the DPI the list's column widths are for
     // An encoder run or a batch is going on; commands that change the list wait for it.
     bool m_busy = false;
