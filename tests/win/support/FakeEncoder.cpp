@@ -115,9 +115,24 @@ Script ReadScript(const std::string& path, const std::string& inputName) {
     return common;
 }
 
+// Two runs at once share the log: a stream's append seeks to the end and
+// then writes, so one run's line could overwrite the other's.
 void Log(const std::string& line) {
-    std::ofstream log(Folder() + "fake-encoder.log", std::ios::app | std::ios::binary);
-    log << line << "\r\n";
+    const HANDLE lock = CreateMutexA(nullptr, FALSE, "TarvelFakeEncoderLog");
+    if (lock) WaitForSingleObject(lock, 10000);
+    const HANDLE log = CreateFileA((Folder() + "fake-encoder.log").c_str(), FILE_APPEND_DATA,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                   nullptr);
+    if (log != INVALID_HANDLE_VALUE) {
+        const std::string text = line + "\r\n";
+        DWORD written = 0;
+        WriteFile(log, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        CloseHandle(log);
+    }
+    if (lock) {
+        ReleaseMutex(lock);
+        CloseHandle(lock);
+    }
 }
 
 // The argument text: the command line without the program's own path.
