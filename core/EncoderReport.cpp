@@ -29,26 +29,18 @@ ReportAction ClassifyReport(uint64_t code, int32_t value) {
     }
 }
 
-int32_t AnswerEncoderReport(uint64_t code, int32_t value, const EngineState& state, PositionListener* listener,
-                            ProbeValues* probe) {
+int32_t AnswerEncoderReport(uint64_t code, int32_t value, PositionListener* listener, ProbeValues* probe) {
     const ReportAction action = ClassifyReport(code, value);
     switch (action.kind) {
     case ReportAction::FailProbe:
-        if (probe) {
-            probe->failed = true;
-        } else {
-            state.probeFailed = 1;
-        }
+        if (probe) probe->failed = true;
         return 0;
     case ReportAction::Event:
         if (action.event >= -4 && action.event <= -1) {
             const int32_t field = -action.event;
-            const double shown = field == NotifyFrameRate ? action.value * kFrameRateUnit : action.value;
             if (probe) {
-                probe->fields[field] = shown;
+                probe->fields[field] = field == NotifyFrameRate ? action.value * kFrameRateUnit : action.value;
                 probe->reported[field] = true;
-            } else {
-                state.jobs.WriteProbeField(field, shown);
             }
             return 0;
         }

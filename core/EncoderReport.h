@@ -13,7 +13,7 @@
 // Events of a report: -1 to -4 store probe values, 1 is progress.
 constexpr int32_t kProgressEvent = 1;
 
-// Set by a probe report with an invalid value; cleared before each probe.
+// Set when the Add's last probe refused its file, cleared when it took it.
 extern int ProbeFailed;
 // Set by the progress window's Cancel; the next progress report asks.
 extern int StopRequested;
@@ -34,11 +34,10 @@ struct ReportAction {
 // What a report asks for.
 ReportAction ClassifyReport(uint64_t code, int32_t value);
 
-// The reply to one report: probe values go to `probe` when given, else to
-// the job list's probe slot (or fail the probe), positions to the listener
-// while a file converts.
-int32_t AnswerEncoderReport(uint64_t code, int32_t value, const EngineState& state, PositionListener* listener,
-                            ProbeValues* probe = nullptr);
+// The reply to one report: a probe's values (or its failure) go to `probe`,
+// positions to the listener while a file converts; a run without either
+// has the report answered 0.
+int32_t AnswerEncoderReport(uint64_t code, int32_t value, PositionListener* listener, ProbeValues* probe);
 
 // "%02d:%02d:%02d" in one shared buffer that the next call overwrites.
 const char* FormatHms(uint32_t seconds);

@@ -348,8 +348,7 @@ LRESULT CALLBACK OnEncoderNotify(HWND window, UINT message, WPARAM wParam, LPARA
     const auto* target = reinterpret_cast<const EncoderReportTarget*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (!target) return 0;
     // The value is 32 bits wide whatever the width of lParam.
-    return AnswerEncoderReport(wParam, static_cast<int32_t>(lParam), ProcessEngineState(), target->listener,
-                               target->values);
+    return AnswerEncoderReport(wParam, static_cast<int32_t>(lParam), target->listener, target->values);
 }
 
 HWND MakeReportWindow(const EncoderReportTarget& target) {

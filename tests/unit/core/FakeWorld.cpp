@@ -95,12 +95,11 @@ std::pair<PositionListener*, EncoderRun> FakeWorld::WaitForAnEnd() {
             Running& run = m_running[i];
             EncoderScript& script = ScriptFor(run.input);
             if (run.probe) {
-                const EngineState state = State();
                 for (const auto& [code, value] :
                      {std::pair<uint32_t, int32_t>{NotifyDuration, script.duration}, {NotifyWidth, script.width},
                       {NotifyHeight, script.height},
                       {NotifyFrameRate, static_cast<int32_t>(script.frameRate / kFrameRateUnit)}})
-                    AnswerEncoderReport(code, value, state, nullptr, run.probe);
+                    AnswerEncoderReport(code, value, nullptr, run.probe);
                 const std::pair<PositionListener*, EncoderRun> ended{run.listener, {true, script.exitStatus, encoderPath}};
                 m_running.erase(m_running.begin() + static_cast<std::ptrdiff_t>(i));
                 return ended;

@@ -28,10 +28,11 @@ struct ListenerStub : PositionListener {
 };
 
 PositionListener* Listener = nullptr;
+ProbeValues Values;
 
 LRESULT CALLBACK TestWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_ENCODER_NOTIFY)
-        return AnswerEncoderReport(wParam, static_cast<int32_t>(lParam), ProcessEngineState(), Listener);
+        return AnswerEncoderReport(wParam, static_cast<int32_t>(lParam), Listener, &Values);
     if (msg == WM_APP) {
         ++PostedSeen;
         return 0;
@@ -71,7 +72,7 @@ protected:
 
     static void ResetEngineState() {
         JobList = JobListStore{};
-        ProbeFailed = 0;
+        Values = ProbeValues{};
     }
 
     std::string Arguments(int32_t mode) const {
@@ -114,12 +115,11 @@ TEST_F(ProtocolTest, ProbeReportsBecomeMediaInformationOrAFailure) {
 
         EXPECT_EQ(encoder.Runs(), std::vector<std::string>{Arguments(ModeProbe)});
         EXPECT_EQ(encoder.Replies(), c.replies);
-        EXPECT_EQ(ProbeFailed, c.failed);
-        const MediaInfo& slot = JobList.Slot(0);
-        EXPECT_DOUBLE_EQ(slot.duration, c.stored.duration);
-        EXPECT_EQ(slot.width, c.stored.width);
-        EXPECT_EQ(slot.height, c.stored.height);
-        EXPECT_DOUBLE_EQ(slot.frameRate, c.stored.frameRate);
+        EXPECT_EQ(Values.failed, c.failed != 0);
+        EXPECT_DOUBLE_EQ(Values.fields[NotifyDuration], c.stored.duration);
+        EXPECT_DOUBLE_EQ(Values.fields[NotifyWidth], c.stored.width);
+        EXPECT_DOUBLE_EQ(Values.fields[NotifyHeight], c.stored.height);
+        EXPECT_DOUBLE_EQ(Values.fields[NotifyFrameRate], c.stored.frameRate);
         EXPECT_EQ(JobList.RowCount, 0);
         EXPECT_EQ(PostedSeen, 1) << "the wait keeps the window's messages flowing";
     }
@@ -171,7 +171,7 @@ TEST_F(ProtocolTest, AnEncoderThatCannotStartIsNamedWithoutABox) {
         const EncoderRun run = RunEncoder(c.folder, Arguments(ModeProbe));
         EXPECT_FALSE(run.started);
         EXPECT_EQ(run.encoder, c.folder + "tarvelenc.exe");
-        EXPECT_EQ(ProbeFailed, 0) << "the caller decides what a missing encoder means";
+        EXPECT_FALSE(Values.failed) << "the caller decides what a missing encoder means";
     }
 }
 
