@@ -10,6 +10,9 @@ FileResult ResultOfExitStatus(uint32_t exitCode) {
     FileResult result;
     if (exitCode == ExitPartial) {
         result.kind = FileResult::Partial;
+    } else if (exitCode == ExitEndedFromOutside || !IsBridgeExitStatus(exitCode)) {
+        result.kind = FileResult::EndedFromOutside;
+        result.exitCode = exitCode;
     } else if (exitCode != ExitDone) {
         result.kind = FileResult::EncoderFailed;
         result.exitCode = exitCode;
@@ -27,12 +30,18 @@ std::string EncoderReason(uint32_t exitCode) {
     case ExitStopped: return "the encoder was stopped";
     default: break;
     }
-    // Status values from a crash are NTSTATUS codes, read in hexadecimal.
     char text[80];
-    std::snprintf(text, sizeof text, exitCode > 0xFFFF ? "the encoder ended unexpectedly (0x%08X)"
-                                                       : "the encoder ended unexpectedly (%u)",
-                  exitCode);
+    std::snprintf(text, sizeof text, "the encoder ended unexpectedly (%u)", exitCode);
     return text;
+}
+
+std::string OutsideReason(uint32_t exitCode) {
+    const std::string reason = "the conversion was ended from outside";
+    // A crash's NTSTATUS code, in hexadecimal, tells what happened; a kill's 1 tells nothing.
+    if (exitCode <= 0xFFFF) return reason;
+    char code[32];
+    std::snprintf(code, sizeof code, " (0x%08X)", exitCode);
+    return reason + code;
 }
 
 }  // namespace
@@ -47,6 +56,7 @@ std::string FailureReason(const FileResult& result) {
     switch (result.kind) {
     case FileResult::Converted: return "";
     case FileResult::EncoderFailed: return EncoderReason(result.exitCode);
+    case FileResult::EndedFromOutside: return OutsideReason(result.exitCode);
     case FileResult::SourceMissing: return "the file no longer exists";
     case FileResult::OutputPathTooLong: return "the output path would be longer than 255 characters";
     case FileResult::NoFreeOutputName: return "no free output name in the output folder";

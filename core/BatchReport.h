@@ -16,6 +16,7 @@ struct FileResult {
         NoOutputWritten,    // the encoder said done but left no file
         OutputNotNamed,     // the whole output could not be given its name
         Partial,            // only part of the source could be read; what was made is kept
+        EndedFromOutside,   // the encoder was killed or crashed; exitCode holds how it ended
     } kind = Converted;
     uint32_t exitCode = 0;
     uint32_t readSeconds = 0, sourceSeconds = 0;  // of a partial one
@@ -26,7 +27,8 @@ struct FileResult {
 // What is said when the encoder's FFmpeg is missing beside `encoderPath`.
 std::string EngineMissingText(const std::string& encoderPath);
 
-// Converted for exit status 0, EncoderFailed with the status otherwise.
+// Converted for exit status 0; EndedFromOutside for a status the encoder
+// does not end with on its own; EncoderFailed with the status otherwise.
 FileResult ResultOfExitStatus(uint32_t exitCode);
 
 // A few words on why a file failed; "" for a converted one.

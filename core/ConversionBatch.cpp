@@ -215,6 +215,9 @@ void ConversionBatch::ShowRowResult(const Lane& lane, const RowRun& run, const s
     const int32_t row = lane.row;
     if (lane.stopConfirmed) {
         m_ports.rows.SetStatus(row, InState(RowStatus::Stopped));
+    } else if (run.result.kind == FileResult::EndedFromOutside) {
+        // Nothing is wrong with the file: it waits for the next Convert.
+        m_ports.rows.SetStatus(row, RowStatus());
     } else if (!run.result.Failed()) {
         RowStatus done = InState(RowStatus::Done);
         done.output = run.output;

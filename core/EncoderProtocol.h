@@ -26,13 +26,22 @@ constexpr double kFrameRateUnit = 0.0000001;
 // The next-to-last number of the argument text.
 enum EncoderMode : int32_t { ModeConvert = 0, ModeProbe = 1 };
 
+// The bridge's own statuses keep clear of 1, which a process ended from Task
+// Manager or by taskkill gets, and of the NTSTATUS codes of a crash: any
+// other status means the bridge did not end on its own.
 enum EncoderExitStatus : int32_t {
     ExitDone = 0,
-    ExitUnreadable = 1,        // the input could not be read or the tool failed
-    ExitBadRequest = 2,        // the argument text could not be understood
-    ExitWouldReplaceInput = 3,
-    ExitStopped = 4,           // the converter asked to stop
-    ExitEngineMissing = 5,     // FFmpeg (ffmpeg or ffprobe) is missing or cannot start
-    ExitCannotWrite = 6,       // the output cannot be written: folder gone, read-only, full, name refused
-    ExitPartial = 7,           // the output is whole but shorter than the source: part could not be read
+    ExitUnreadable = 65,       // the input could not be read or the tool failed
+    ExitBadRequest = 66,       // the argument text could not be understood
+    ExitWouldReplaceInput = 67,
+    ExitStopped = 68,          // the converter asked to stop
+    ExitEngineMissing = 69,    // FFmpeg (ffmpeg or ffprobe) is missing or cannot start
+    ExitCannotWrite = 70,      // the output cannot be written: folder gone, read-only, full, name refused
+    ExitPartial = 71,          // the output is whole but shorter than the source: part could not be read
+    ExitEndedFromOutside = 72, // FFmpeg, or what ran it, was ended by someone other than the bridge
 };
+
+// Whether a process's exit status is one the bridge ends with on its own.
+constexpr bool IsBridgeExitStatus(uint32_t status) {
+    return status == ExitDone || (status >= ExitUnreadable && status <= ExitEndedFromOutside);
+}

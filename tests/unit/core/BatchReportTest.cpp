@@ -7,11 +7,29 @@
 namespace {
 
 TEST(BatchReport, ExitStatusDecidesTheResult) {
-    EXPECT_FALSE(ResultOfExitStatus(ExitDone).Failed());
-    const FileResult failed = ResultOfExitStatus(ExitUnreadable);
-    EXPECT_TRUE(failed.Failed());
-    EXPECT_EQ(failed.kind, FileResult::EncoderFailed);
-    EXPECT_EQ(failed.exitCode, static_cast<uint32_t>(ExitUnreadable));
+    const struct {
+        uint32_t status;
+        FileResult::Kind kind;
+    } cases[] = {
+        {ExitDone, FileResult::Converted},
+        {ExitUnreadable, FileResult::EncoderFailed},
+        {ExitBadRequest, FileResult::EncoderFailed},
+        {ExitPartial, FileResult::Partial},
+        {ExitEndedFromOutside, FileResult::EndedFromOutside},
+        // Task Manager's and taskkill's status, a crash's, and a number the
+        // bridge never ends with: not the bridge's own word on the source
+        {1, FileResult::EndedFromOutside},
+        {0xC0000005u, FileResult::EndedFromOutside},
+        {9, FileResult::EndedFromOutside},
+        {ExitEndedFromOutside + 1, FileResult::EndedFromOutside},
+    };
+    for (const auto& c : cases) {
+        const FileResult result = ResultOfExitStatus(c.status);
+        EXPECT_EQ(result.kind, c.kind) << c.status;
+        if (c.kind != FileResult::Converted && c.kind != FileResult::Partial) {
+            EXPECT_EQ(result.exitCode, c.status);
+        }
+    }
 }
 
 TEST(BatchReport, Reasons) {
@@ -24,9 +42,11 @@ TEST(BatchReport, Reasons) {
         {{FileResult::EncoderFailed, ExitBadRequest}, "the encoder did not understand the settings"},
         {{FileResult::EncoderFailed, ExitWouldReplaceInput}, "the output would replace the input"},
         {{FileResult::EncoderFailed, ExitStopped}, "the encoder was stopped"},
-        // ended some other way: killed, or crashed
-        {{FileResult::EncoderFailed, 9}, "the encoder ended unexpectedly (9)"},
-        {{FileResult::EncoderFailed, 0xC0000005u}, "the encoder ended unexpectedly (0xC0000005)"},
+        {{FileResult::EncoderFailed, 5}, "the encoder ended unexpectedly (5)"},
+        // killed, or crashed
+        {{FileResult::EndedFromOutside, 1}, "the conversion was ended from outside"},
+        {{FileResult::EndedFromOutside, ExitEndedFromOutside}, "the conversion was ended from outside"},
+        {{FileResult::EndedFromOutside, 0xC0000005u}, "the conversion was ended from outside (0xC0000005)"},
         {{FileResult::SourceMissing, 0}, "the file no longer exists"},
         {{FileResult::OutputPathTooLong, 0}, "the output path would be longer than 255 characters"},
         {{FileResult::NoFreeOutputName, 0}, "no free output name in the output folder"},

@@ -136,8 +136,12 @@ TEST(ConversionBatch, EachFilesResultAndWhatIsLeft) {
         // The bridge refuses before writing: the name is the input's, never deleted.
         {"would replace its input", [] { EncoderScript s; s.exitStatus = ExitWouldReplaceInput; return s; }(),
          FileResult::EncoderFailed, false, false},
-        {"crashed", [] { EncoderScript s; s.exitStatus = 0xC0000005u; return s; }(), FileResult::EncoderFailed,
+        {"crashed", [] { EncoderScript s; s.exitStatus = 0xC0000005u; return s; }(), FileResult::EndedFromOutside,
          false, true},
+        {"ended from Task Manager", [] { EncoderScript s; s.exitStatus = 1; return s; }(),
+         FileResult::EndedFromOutside, false, true},
+        {"its FFmpeg ended from outside", [] { EncoderScript s; s.exitStatus = ExitEndedFromOutside; return s; }(),
+         FileResult::EndedFromOutside, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,6 +164,11 @@ TEST(ConversionBatch, EachFilesResultAndWhatIsLeft) {
             EXPECT_EQ(world.told[0].text.rfind("Converted 0 of 1 files. Total Time:00:00:00\n\nC:\\v\\a.mp4: ", 0), 0u)
                 << world.told[0].text;
         }
+        // A file ended from outside is not at fault: it waits for the next Convert.
+        const RowStatus::State state = c.kind == FileResult::Converted          ? RowStatus::Done
+                                       : c.kind == FileResult::EndedFromOutside ? RowStatus::Waiting
+                                                                                : RowStatus::Failed;
+        EXPECT_EQ(world.statuses[0].state, state);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "ConversionSettings.h"
 #include "ArgumentText.h"
 #include "BatchReport.h"
+#include "EncoderProtocol.h"
 #include "JobListStore.h"
 #include "ProgramDriver.h"
 #include "resource.h"
@@ -475,7 +476,7 @@ TEST_F(BatchFixture, CancelAtAFilesEndKeepsTheFinishedFile) {
 // its part under a name that says so, and the batch goes on.
 struct CauseCase {
     const char* name;
-    const char* scriptOfSecond;
+    std::string scriptOfSecond;
     bool endsBatch;
 };
 
@@ -527,9 +528,9 @@ TEST_P(TheTrueCause, IsToldOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, TheTrueCause,
-                         ::testing::Values(CauseCase{"engine", "[two.mov]\nexit 5\n", true},
-                                           CauseCase{"folder", "[two.mov]\nexit 6\n", true},
-                                           CauseCase{"partial", "[two.mov]\nexit 7\n", false}),
+                         ::testing::Values(CauseCase{"engine", "[two.mov]\n" + ExitLine(ExitEngineMissing), true},
+                                           CauseCase{"folder", "[two.mov]\n" + ExitLine(ExitCannotWrite), true},
+                                           CauseCase{"partial", "[two.mov]\n" + ExitLine(ExitPartial), false}),
                          [](const ::testing::TestParamInfo<CauseCase>& info) { return std::string(info.param.name); });
 
 // Each row shows what became of it; a second Convert converts only what is
@@ -744,7 +745,7 @@ TEST_F(TwoAtOnce, OneStopQuestionStopsBoth) {
 }
 
 TEST_F(TwoAtOnce, AMissingEngineStopsTheFileBesideIt) {
-    AddThreeSlow("exit 5\n");
+    AddThreeSlow(ExitLine(ExitEngineMissing));
     const std::string folder = program.Folder().File("");
     const std::string told = "The conversion engine is missing or cannot start: ffmpeg.exe and ffprobe.exe must be in " +
                              folder.substr(0, folder.size() - 1) + ".";
@@ -844,7 +845,7 @@ TEST_F(MainWindow, TheFinalMessageNamesEachFailedFile) {
     ASSERT_TRUE(program.AddFiles(inputs));
     ASSERT_TRUE(WaitForRows(5));
     // the encoder writes its output before it fails
-    program.Folder().SetScript("[bad.mov]\nexit 1\n[crash.avi]\nexit 9\n[*]\n");
+    program.Folder().SetScript("[bad.mov]\n" + ExitLine(ExitUnreadable) + "[crash.avi]\nexit 9\n[*]\n");
     ASSERT_TRUE(DeleteFileA(inputs[2].c_str()));
     ForgetSource(inputs[2]);
     const std::string out = program.Folder().File("out\\");
@@ -858,7 +859,7 @@ TEST_F(MainWindow, TheFinalMessageNamesEachFailedFile) {
     const std::string& text = texts.front();
     EXPECT_EQ(text.substr(text.find('\n')),
               "\n\n" + inputs[1] + ": the file could not be read or converted\n" + inputs[2] +
-                  ": the file no longer exists\n" + inputs[3] + ": the encoder ended unexpectedly (9)" +
+                  ": the file no longer exists\n" + inputs[3] + ": the conversion was ended from outside" +
                   OutputFolderOffer(out))
         << text;
     EXPECT_EQ(program.Answer("Converted 2 of 5 files.", IDNO), "TarvelVideoConverter");
@@ -1109,7 +1110,7 @@ TEST_F(MainWindow, NamesInAnyScriptAreListedConvertedAndNamed) {
     const std::string out = program.Folder().File("出力 façade 📁\\");
     CreateDirectoryA(out.c_str(), nullptr);
     WriteWholeFile(out + "日本語の動画.avi", "earlier");
-    program.Folder().SetScript("[Café crème.mpg]\nexit 1\n[*]\n");
+    program.Folder().SetScript("[Café crème.mpg]\n" + ExitLine(ExitUnreadable) + "[*]\n");
     SetFolderText(out);
     program.Click(IDC_BUTTON_CONVERT);
     HWND box = program.WaitForWindowWithText("Converted 3 of 4 files.", 60000);

@@ -5,11 +5,15 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "TestSupport.h"
+
+// The script line that ends a run with this exit status.
+inline std::string ExitLine(uint32_t status) { return "exit " + std::to_string(status) + "\n"; }
 
 // A fresh program folder holding the fake encoder as tarvelenc.exe.
 class FakeEncoderFolder {
