@@ -64,12 +64,7 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
         return outcome;
     }
 
-    // What killed converters left half-written here goes; what a running
-    // one writes stays.
-    for (const std::string& name : m_ports.files.FileNamesIn(outputFolder)) {
-        const std::string path = JoinPath(outputFolder, name);
-        if (m_ports.files.LeftByEndedRun(path)) m_ports.files.Delete(path);
-    }
+    ClearLeftovers();
 
     m_state.batchStartTick = m_ports.clock.NowMs();
     m_ports.progress.ClearStopRequest();
@@ -99,51 +94,12 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
     } signals{m_ports.desktop};
     m_ports.desktop.BatchStarted();
 
-    // A cause that would fail every further file alike ends the batch once
-    // the files converting beside it have stopped.
-    BatchOutcome::End ender = BatchOutcome::Finished;
-    std::string enderEncoder;
-    std::vector<RowRun> runs(rows.size());
-    const auto rowEnded = [&](Lane& lane, RowRun run) {
-        if (!run.written.empty()) m_ports.files.Delete(run.written);
-        m_state.doneSeconds += m_state.jobs.Slot(lane.row).duration;
-        if (run.encoderMissing || run.batchEnder != 0) {
-            if (ender != BatchOutcome::Finished) return;
-            m_stopping = true;
-            enderEncoder = run.encoder;
-            const char* reason = "the output folder cannot be written to";
-            ender = BatchOutcome::FolderUnwritable;
-            if (run.encoderMissing) {
-                reason = "the encoder could not be started";
-                ender = BatchOutcome::EncoderMissing;
-            } else if (run.batchEnder == ExitEngineMissing) {
-                reason = "the conversion engine is missing";
-                ender = BatchOutcome::EngineMissing;
-            }
-            m_ports.rows.SetStatus(lane.row, InState(RowStatus::Failed, reason));
-            return;
-        }
-        if (ender != BatchOutcome::Finished && lane.stopConfirmed) {
-            // Stopped for another file's cause: it waits for the next Convert.
-            m_ports.rows.SetStatus(lane.row, RowStatus());
-            return;
-        }
-        if (run.result.kind == FileResult::Partial) {
-            run.result.readSeconds = static_cast<uint32_t>(lane.position);
-            run.result.sourceSeconds = static_cast<uint32_t>(m_state.jobs.Slot(lane.row).duration + 0.5);
-        }
-        ShowRowResult(lane, run, choices);
-        run.input = lane.input;
-        runs[lane.order] = run;
-        // A stop asked for after the file's last report: the file, if whole,
-        // stays, and the question comes before the next one.
-        if (m_stopping) return;
-        if (m_ports.progress.StopRequested() && AskToStop()) {
-            m_stopping = true;
-            return;
-        }
-        m_ports.progress.ClearStopRequest();
-    };
+    m_ender = BatchOutcome::Finished;
+    m_enderEncoder.clear();
+    m_folder = outputFolder;
+    m_folderCheckedMs = m_state.batchStartTick;
+    m_choices = choices;
+    m_runs.assign(rows.size(), RowRun());
 
     m_title.clear();
     size_t next = 0;
@@ -158,7 +114,7 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
             if (!ended) continue;
             const std::unique_ptr<Lane> done = std::move(m_running.back());
             m_running.pop_back();
-            rowEnded(*done, *ended);
+            RowEnded(*done, *ended);
         }
         if (m_running.empty()) break;
         ShowRunningFiles(rows.size());
@@ -168,34 +124,99 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
         if (found == m_running.end()) continue;
         const std::unique_ptr<Lane> done = std::move(*found);
         m_running.erase(found);
-        rowEnded(*done, FinishRow(*done, encoder, outputFolder, format));
+        RowEnded(*done, FinishRow(*done, encoder, outputFolder, format));
     }
 
-    for (const RowRun& run : runs)
+    for (const RowRun& run : m_runs)
         if (run.ran) outcome.results.push_back(run.result);
     signals.End();
-    if (ender == BatchOutcome::EncoderMissing) {
-        m_ports.user.Tell("Cannot start the encoder %s.", enderEncoder, UserPort::Error);
-    } else if (ender == BatchOutcome::EngineMissing) {
-        m_ports.user.Tell(EngineMissingText(enderEncoder), UserPort::Error);
-    } else if (ender == BatchOutcome::FolderUnwritable) {
+    if (m_ender == BatchOutcome::EncoderMissing) {
+        m_ports.user.Tell("Cannot start the encoder %s.", m_enderEncoder, UserPort::Error);
+    } else if (m_ender == BatchOutcome::EngineMissing) {
+        m_ports.user.Tell(EngineMissingText(m_enderEncoder), UserPort::Error);
+    } else if (m_ender == BatchOutcome::FolderUnwritable) {
         m_ports.user.Tell("The output folder %s cannot be written to: it was removed, is read-only or is full. The "
                           "conversion stopped.", outputFolder, UserPort::Error);
     } else if (m_stopping) {
-        ender = BatchOutcome::Stopped;
+        m_ender = BatchOutcome::Stopped;
     } else {
         std::vector<FailedFile> failed;
         std::string firstOutput;
-        for (size_t k = 0; k < rows.size(); ++k) {
-            if (!runs[k].ran) continue;
-            if (firstOutput.empty()) firstOutput = runs[k].output;
-            if (runs[k].result.Failed()) failed.push_back({runs[k].input, runs[k].result});
+        for (const RowRun& run : m_runs) {
+            if (!run.ran) continue;
+            if (firstOutput.empty()) firstOutput = run.output;
+            if (run.result.Failed()) failed.push_back({run.input, run.result});
         }
         TellTheResult(static_cast<int>(rows.size()), failed, outputFolder, firstOutput);
     }
     m_ports.progress.Close();
-    outcome.end = ender;
+    outcome.end = m_ender;
     return outcome;
+}
+
+void ConversionBatch::RowEnded(Lane& lane, RowRun run) {
+    if (!run.written.empty()) m_ports.files.Delete(run.written);
+    // One that could not be deleted stays listed, for a later run to clear.
+    if (!lane.working.empty() && !m_ports.files.Exists(lane.working)) m_ports.files.ForgetWorkingFile(lane.working);
+    m_state.doneSeconds += m_state.jobs.Slot(lane.row).duration;
+    if (run.encoderMissing || run.batchEnder != 0) {
+        EndBatch(run.encoderMissing                     ? BatchOutcome::EncoderMissing
+                 : run.batchEnder == ExitEngineMissing ? BatchOutcome::EngineMissing
+                                                        : BatchOutcome::FolderUnwritable,
+                 run.encoder);
+        m_ports.rows.SetStatus(lane.row, InState(RowStatus::Failed, EnderReason()));
+        return;
+    }
+    if (m_ender != BatchOutcome::Finished && lane.stopConfirmed) {
+        // Stopped for another file's cause: a folder gone failed it too; any
+        // other cause leaves it waiting for the next Convert.
+        m_ports.rows.SetStatus(lane.row, m_ender == BatchOutcome::FolderUnwritable
+                                             ? InState(RowStatus::Failed, EnderReason())
+                                             : RowStatus());
+        return;
+    }
+    if (run.result.kind == FileResult::Partial) {
+        run.result.readSeconds = static_cast<uint32_t>(lane.position);
+        run.result.sourceSeconds = static_cast<uint32_t>(m_state.jobs.Slot(lane.row).duration + 0.5);
+    }
+    ShowRowResult(lane, run, m_choices);
+    run.input = lane.input;
+    m_runs[lane.order] = run;
+    // A stop asked for after the file's last report: the file, if whole,
+    // stays, and the question comes before the next one.
+    if (m_stopping) return;
+    if (m_ports.progress.StopRequested() && AskToStop()) {
+        m_stopping = true;
+        return;
+    }
+    m_ports.progress.ClearStopRequest();
+}
+
+void ConversionBatch::EndBatch(BatchOutcome::End cause, const std::string& encoder) {
+    // The first cause is the one told.
+    if (m_ender != BatchOutcome::Finished) return;
+    m_ender = cause;
+    m_enderEncoder = encoder;
+    m_stopping = true;
+}
+
+std::string ConversionBatch::EnderReason() const {
+    switch (m_ender) {
+    case BatchOutcome::EncoderMissing: return "the encoder could not be started";
+    case BatchOutcome::EngineMissing: return "the conversion engine is missing";
+    default: return "the output folder cannot be written to";
+    }
+}
+
+void ConversionBatch::ClearLeftovers() {
+    // Only what ended converters listed as their own goes, and never a file
+    // the user listed to convert, whatever its name.
+    PathSet listed;
+    for (const std::string& path : m_ports.rows.Paths()) listed.Add(path);
+    for (const std::string& path : m_ports.files.LeftWorkingFiles()) {
+        if (listed.Contains(path) || m_ports.files.Delete(path) || !m_ports.files.Exists(path))
+            m_ports.files.ForgetWorkingFile(path);
+    }
 }
 
 void ConversionBatch::ShowRunningFiles(size_t rowCount) {
@@ -260,6 +281,14 @@ std::vector<int32_t> ConversionBatch::RowsToConvert(const std::string& choices) 
         if (!done) rows.push_back(i);
     }
     return rows;
+}
+
+bool ConversionBatch::FolderStillThere(uint32_t now) {
+    // An output folder removed mid-file takes the files written in it along,
+    // yet the encoders would go on writing to them unseen to the end.
+    if (now - m_folderCheckedMs < 1000) return true;
+    m_folderCheckedMs = now;
+    return m_ports.files.IsFolder(m_folder);
 }
 
 bool ConversionBatch::AskToStop() {
@@ -328,6 +357,11 @@ ConversionBatch::RowRun ConversionBatch::FinishRow(Lane& lane, const EncoderRun&
             run.result.kind = FileResult::OutputNotNamed;
         }
     }
+    // Whatever the encoder made of it, a file that failed with the folder gone failed for the folder.
+    if (run.result.Failed() && run.result.kind != FileResult::EndedFromOutside && !m_ports.files.IsFolder(folder)) {
+        run.batchEnder = ExitCannotWrite;
+        run.written = working;
+    }
     return run;
 }
 
@@ -386,8 +420,14 @@ int32_t ConversionBatch::OnPosition(Lane& lane, double seconds) {
     }
     double position = 0;
     for (const auto& running : m_running) position += running->position;
+    const uint32_t now = m_ports.clock.NowMs();
+    if (!FolderStillThere(now)) {
+        EndBatch(BatchOutcome::FolderUnwritable);
+        lane.stopConfirmed = true;
+        return 1;
+    }
     const auto view = ProgressForReport(position, m_state.lastProgressValue, m_state.doneSeconds, m_batchSeconds,
-                                        m_ports.clock.NowMs() - m_state.batchStartTick);
+                                        now - m_state.batchStartTick);
     if (!view) return 0;
     m_ports.progress.Show(view->text, view->perMille);
     m_perMille = view->perMille;

@@ -99,6 +99,19 @@ private:
     std::vector<int32_t> RowsToConvert(const std::string& choices);
     // A row's state once its run ended, and the taskbar's after a failure.
     void ShowRowResult(const Lane& lane, const RowRun& run, const std::string& choices);
+    // What became of a lane's row once its run ended, and whether the batch
+    // goes on.
+    void RowEnded(Lane& lane, RowRun run);
+    // Ends the batch for a cause that would fail every further file alike,
+    // once the files converting beside it have stopped.
+    void EndBatch(BatchOutcome::End cause, const std::string& encoder = std::string());
+    // The row state's reason for the cause that ends the batch.
+    std::string EnderReason() const;
+    // Whether the output folder is still there, looked at no more than once
+    // a second; `now` is the clock's.
+    bool FolderStillThere(uint32_t now);
+    // Deletes the working files that converters which ended left.
+    void ClearLeftovers();
     // The title naming the files converting now, when they changed.
     void ShowRunningFiles(size_t rowCount);
     // The last message: the result, the failed files, the folder to open.
@@ -108,6 +121,11 @@ private:
     bool AskToStop();
 
     BatchPorts m_ports;
+    std::string m_folder, m_choices;  // of the batch running
+    uint32_t m_folderCheckedMs = 0;
+    BatchOutcome::End m_ender = BatchOutcome::Finished;  // the cause that ends it early, if any
+    std::string m_enderEncoder;
+    std::vector<RowRun> m_runs;  // by order among the rows converted
     EngineState m_state;
     int m_lanes;
     std::vector<std::string> m_inputs;

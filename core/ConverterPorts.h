@@ -20,19 +20,21 @@ public:
     virtual bool IsFolder(const std::string& path) = 0;
     // The size of a file; nothing for a folder or a missing file.
     virtual std::optional<uint64_t> FileSize(const std::string& path) = 0;
-    // Makes the folder with its missing parents and enters it; false when
-    // it cannot be made.
+    // Makes the folder with its missing parents; false when it cannot be made.
     virtual bool CreateFolderPath(const std::string& folder) = 0;
     virtual bool Delete(const std::string& path) = 0;
     // A name beside `path` to write it under until it is whole: no player
-    // takes it for a video, and no other converter writes under it.
+    // takes it for a video, no other converter writes under it, and no
+    // user's file carries it. It is listed as in progress until forgotten.
     virtual std::string WorkingName(const std::string& path) = 0;
+    // Takes a working file off the list once it is gone or renamed.
+    virtual void ForgetWorkingFile(const std::string& working) = 0;
+    // The listed working files of converters that no longer run (killed,
+    // crashed, their computer switched off).
+    virtual std::vector<std::string> LeftWorkingFiles() = 0;
     // Renames `from` to `to` unless something already has that name; false
     // then, or when it cannot be done.
     virtual bool MoveNoReplace(const std::string& from, const std::string& to) = 0;
-    // Whether `path` is a working file left by a converter that no longer
-    // runs (killed, crashed, its computer switched off).
-    virtual bool LeftByEndedRun(const std::string& path) = 0;
     // Writes a new text file; false when `path` exists or cannot be written.
     virtual bool WriteNewText(const std::string& path, const std::string& text) = 0;
     // The names of the files (not folders) directly inside a folder.

@@ -2,36 +2,27 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "PathText.h"
+#include "ProgramFolder.h"
+#include "WorkingFiles.h"
 
 bool IsFolder(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-namespace {
-
-bool Enter(const std::string& path) { return SetCurrentDirectoryA(path.c_str()) != 0; }
-
-}  // namespace
-
 bool CreateFolderPath(std::string path) {
-    if (!path.empty() && path.back() == '\\') path.pop_back();
-    // "D:" alone would be the drive's current directory, not its root.
-    const std::string place = path.size() == 2 && path[1] == ':' ? path + "\\" : path;
+    if (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
     if (path.empty()) return false;
-    if (IsFolder(place) && Enter(place)) return true;
-    if (Enter(place)) return true;
-
+    // "D:" alone would be the drive's current directory, not its root.
+    if (IsFolder(path.size() == 2 && path[1] == ':' ? path + "\\" : path)) return true;
+    // Made by full path, never by entering it: the program's current
+    // directory must not be a folder the user may remove.
     const size_t start = FileNameStart(path);
-    if (start <= 1) return false;
-    const std::string parent = path.substr(0, start - 1), name = path.substr(start);
-    if (parent.back() == ':') {
-        // A drive and one folder, as in C:\name.
-        return CreateDirectoryA(path.c_str(), nullptr) && Enter(path);
-    }
-    if (!CreateFolderPath(parent)) return false;
-    return CreateDirectoryA(name.c_str(), nullptr) && Enter(name);
+    if (start <= 1 || !CreateFolderPath(path.substr(0, start - 1))) return false;
+    return CreateDirectoryA(path.c_str(), nullptr) || IsFolder(path);
 }
 
 bool WindowsFileSystem::Exists(const std::string& path) {
@@ -48,30 +39,97 @@ std::optional<uint64_t> WindowsFileSystem::FileSize(const std::string& path) {
 
 bool WindowsFileSystem::Delete(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
-std::string WindowsFileSystem::WorkingName(const std::string& path) {
-    // The process id keeps two converters on one folder apart.
-    return path + "." + std::to_string(GetCurrentProcessId()) + ".part";
+namespace {
+
+// Distinct for every name this process asks for, and unlike any other's.
+uint32_t RandomPart() {
+    static uint64_t counter = 0;
+    LARGE_INTEGER now = {};
+    QueryPerformanceCounter(&now);
+    uint64_t x = static_cast<uint64_t>(now.QuadPart) ^ (static_cast<uint64_t>(GetCurrentProcessId()) << 32) ^
+                 (++counter * 0x9E3779B97F4A7C15ull);
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>(x ^ (x >> 31));
 }
 
-bool WindowsFileSystem::LeftByEndedRun(const std::string& path) {
-    // name.ext.<process id>.part, as WorkingName makes it.
-    const std::string suffix = ".part";
-    if (path.size() <= suffix.size() || path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
-        return false;
-    const size_t end = path.size() - suffix.size(), dot = path.rfind('.', end - 1);
-    if (dot == std::string::npos || dot + 1 == end || end - dot > 11) return false;
-    DWORD id = 0;
-    for (size_t i = dot + 1; i < end; ++i) {
-        if (path[i] < '0' || path[i] > '9') return false;
-        id = id * 10 + static_cast<DWORD>(path[i] - '0');
-    }
-    if (id == GetCurrentProcessId()) return false;
+bool HasEnded(DWORD id) {
     const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
-    if (!process) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+    // Refused access is someone's running process.
+    if (!process) return GetLastError() == ERROR_INVALID_PARAMETER;
     DWORD code = 0;
     const bool ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
     CloseHandle(process);
     return ended;
+}
+
+}  // namespace
+
+std::string ProgramWorkingList() {
+    char folder[kPathBufferSize];
+    return GetProgramFolder(folder) ? JoinPath(folder, kWorkingListName) : std::string();
+}
+
+WindowsFileSystem::WindowsFileSystem(std::string workingList) : m_workingList(std::move(workingList)) {}
+
+bool WindowsFileSystem::EditWorkingList(const std::function<void(std::vector<std::string>&)>& edit) {
+    if (m_workingList.empty()) return false;
+    // Converters started from one folder share the list: each holds it alone
+    // for the moment of an edit.
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int tries = 0; tries < 200; ++tries) {
+        file = CreateFileA(m_workingList.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) break;
+        Sleep(10);
+    }
+    if (file == INVALID_HANDLE_VALUE) return false;
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+    std::vector<std::string> paths = WorkingListPaths(text);
+    const std::vector<std::string> before = paths;
+    edit(paths);
+    bool ok = true;
+    if (paths != before) {
+        const std::string written = WorkingListText(paths);
+        DWORD put = 0;
+        ok = SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0 &&
+             WriteFile(file, written.data(), static_cast<DWORD>(written.size()), &put, nullptr) &&
+             put == written.size() && SetEndOfFile(file);
+    }
+    CloseHandle(file);
+    return ok;
+}
+
+std::string WindowsFileSystem::WorkingName(const std::string& path) {
+    const std::string name = WorkingFileName(path, GetCurrentProcessId(), RandomPart());
+    // Unlisted, it is still written and renamed; only a crash would leave it.
+    EditWorkingList([&](std::vector<std::string>& paths) { paths.push_back(name); });
+    return name;
+}
+
+void WindowsFileSystem::ForgetWorkingFile(const std::string& working) {
+    EditWorkingList([&](std::vector<std::string>& paths) {
+        paths.erase(std::remove(paths.begin(), paths.end(), working), paths.end());
+    });
+}
+
+std::vector<std::string> WindowsFileSystem::LeftWorkingFiles() {
+    std::vector<std::string> left;
+    EditWorkingList([&](std::vector<std::string>& paths) {
+        std::vector<std::string> kept;
+        for (const std::string& path : paths) {
+            const std::optional<uint32_t> owner = WorkingFileOwner(path);
+            // A line that names no working file is nobody's to delete.
+            if (!owner) continue;
+            kept.push_back(path);
+            if (*owner != GetCurrentProcessId() && HasEnded(*owner)) left.push_back(path);
+        }
+        paths = kept;
+    });
+    return left;
 }
 
 bool WindowsFileSystem::WriteNewText(const std::string& path, const std::string& text) {

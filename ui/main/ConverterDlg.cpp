@@ -536,7 +536,7 @@ LRESULT CConverterDlg::OnEndSession(WPARAM ending, LPARAM) {
     if (m_converting) {
         EndEncoders(RunningProcesses());
         for (const Conversion& conversion : m_conversions)
-            if (conversion.converts) m_files.Delete(conversion.output);
+            if (conversion.converts && m_files.Delete(conversion.output)) m_files.ForgetWorkingFile(conversion.output);
     }
     SaveSettings();
     return 0;

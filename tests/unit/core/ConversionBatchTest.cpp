@@ -343,19 +343,37 @@ TEST(ConversionBatch, APartlyReadSourceIsToldAndItsPartKept) {
 
 namespace {
 
-TEST(ConversionBatch, WorkingFilesOfEndedConvertersAreClearedAndLiveOnesKept) {
+// Only what an ended converter listed as its own goes: never a file of the
+// user's that looks like one, never a listed source, never a running one's.
+TEST(ConversionBatch, OnlyListedWorkingFilesOfEndedConvertersAreCleared) {
     FakeWorld world;
     world.AddFile("C:\\v\\a.mp4");
+    const char* const users[] = {"C:\\out\\Lecture.1.part", "C:\\out\\notes.2024.part", "C:\\out\\rec.avi.4242.part",
+                                 "C:\\out\\holiday.avi", "C:\\out\\running.avi.part"};
+    for (const char* path : users) world.AddFile(path, 777);
     world.AddFile("C:\\out\\killed.avi.part", 400);
-    world.AddFile("C:\\out\\running.avi.part", 400);
-    world.AddFile("C:\\out\\holiday.avi", 777);
-    world.liveWorkingFiles.insert("C:\\out\\running.avi.part");
-    world.ListRows({"C:\\v\\a.mp4"});
+    world.AddFile("C:\\elsewhere\\killed.mpg.part", 400);
+    world.endedWorkingList = {"C:\\out\\killed.avi.part", "C:\\elsewhere\\killed.mpg.part",
+                              "C:\\out\\rec.avi.4242.part", "C:\\out\\gone.avi.part"};
+    world.ListRows({"C:\\v\\a.mp4", "C:\\out\\rec.avi.4242.part"});
     world.RunBatch(kOut, FormatAvi);
     EXPECT_EQ(world.files.count("C:\\out\\killed.avi.part"), 0u);
-    EXPECT_EQ(world.files.count("C:\\out\\running.avi.part"), 1u);
-    EXPECT_EQ(world.files["C:\\out\\holiday.avi"], 777u);
+    EXPECT_EQ(world.files.count("C:\\elsewhere\\killed.mpg.part"), 0u) << "wherever it was written";
+    for (const char* path : users) EXPECT_EQ(world.files[path], 777u) << path;
     EXPECT_EQ(world.files.count("C:\\out\\a.avi"), 1u);
+    EXPECT_TRUE(world.endedWorkingList.empty()) << "each was cleared or is the user's now";
+    EXPECT_TRUE(world.workingList.empty()) << "its own are off the list once renamed or deleted";
+}
+
+// A working file that cannot be deleted stays on the list for a later run.
+TEST(ConversionBatch, AWorkingFileThatCouldNotGoStaysListed) {
+    FakeWorld world;
+    world.AddFile("C:\\v\\a.mp4");
+    world.ListRows({"C:\\v\\a.mp4"});
+    world.defaultScript.exitStatus = ExitUnreadable;
+    world.undeletable.insert("C:\\out\\a.avi.part");
+    world.RunBatch(kOut, FormatAvi);
+    EXPECT_EQ(world.workingList, std::set<std::string>{"C:\\out\\a.avi.part"});
 }
 
 }  // namespace
@@ -629,24 +647,30 @@ TEST(ConversionBatch, TwoAtOnceStopTogether) {
 
 // A cause that fails every further file ends the batch once the file
 // beside it has stopped; that file leaves nothing and waits for the next
-// Convert.
+// Convert, or, when the folder is what failed, fails for it too.
 TEST(ConversionBatch, TwoAtOnceEndTogetherForACauseOfEveryFile) {
+    const char* const folderStatus = "Failed: the output folder cannot be written to";
+    const char* const folderTold =
+        "The output folder C:\\out cannot be written to: it was removed, is read-only or is full. The conversion "
+        "stopped.";
     const struct {
         const char* name;
         std::function<void(EncoderScript&)> second;
         BatchOutcome::End end;
         const char* status;
+        const char* besideStatus;
         const char* told;
     } cases[] = {
         {"engine missing", [](EncoderScript& s) { s.exitStatus = ExitEngineMissing; }, BatchOutcome::EngineMissing,
-         "Failed: the conversion engine is missing",
+         "Failed: the conversion engine is missing", "",
          "The conversion engine is missing or cannot start: ffmpeg.exe and ffprobe.exe must be in C:\\Program."},
         {"folder unwritable", [](EncoderScript& s) { s.exitStatus = ExitCannotWrite; },
-         BatchOutcome::FolderUnwritable, "Failed: the output folder cannot be written to",
-         "The output folder C:\\out cannot be written to: it was removed, is read-only or is full. The conversion "
-         "stopped."},
+         BatchOutcome::FolderUnwritable, folderStatus, folderStatus, folderTold},
         {"encoder missing", [](EncoderScript& s) { s.starts = false; }, BatchOutcome::EncoderMissing,
-         "Failed: the encoder could not be started", "Cannot start the encoder C:\\Program\\tarvelenc.exe."},
+         "Failed: the encoder could not be started", "", "Cannot start the encoder C:\\Program\\tarvelenc.exe."},
+        // It wrote nothing, or its output could not be named: the folder went meanwhile.
+        {"folder removed", [](EncoderScript& s) { s.exitStatus = ExitUnreadable; s.before[-1] = nullptr; },
+         BatchOutcome::FolderUnwritable, folderStatus, folderStatus, folderTold},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -656,17 +680,41 @@ TEST(ConversionBatch, TwoAtOnceEndTogetherForACauseOfEveryFile) {
         world.defaultScript.positions = {2, 5, 8};
         EncoderScript second;
         c.second(second);
+        if (second.before.count(-1)) second.before[-1] = [&world] { world.RemoveFolder(kOut); };
         world.scripts[kThree[1]] = second;
         const BatchOutcome outcome = world.RunBatch(kOut, FormatAvi);
         EXPECT_EQ(outcome.end, c.end);
         EXPECT_EQ(world.ToldTexts(), std::vector<std::string>{c.told});
-        EXPECT_EQ(world.StatusTexts(), (std::vector<std::string>{"", c.status, ""}));
+        EXPECT_EQ(world.StatusTexts(), (std::vector<std::string>{c.besideStatus, c.status, ""}));
         EXPECT_EQ(world.converted.size(), 2u);
         for (const auto& [input, output] : world.converted) EXPECT_EQ(world.files.count(output), 0u) << output;
         EXPECT_EQ(world.files.count("C:\\out\\a.avi"), 0u);
         EXPECT_EQ(world.closed, 1);
         EXPECT_EQ(world.desktopLog.back(), "ended");
     }
+}
+
+// The output folder removed while two files convert: both fail for it
+// within a second's reports, and the third is not started.
+TEST(ConversionBatch, AFolderRemovedMidFileIsNoticedAndToldOnce) {
+    FakeWorld world;
+    world.lanes = 2;
+    ListThree(world);
+    world.step = 300;
+    world.defaultScript.positions = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    world.defaultScript.before[2] = [&world] { world.RemoveFolder(kOut); };
+    const BatchOutcome outcome = world.RunBatch(kOut, FormatAvi);
+    EXPECT_EQ(outcome.end, BatchOutcome::FolderUnwritable);
+    const std::string status = "Failed: the output folder cannot be written to";
+    EXPECT_EQ(world.StatusTexts(), (std::vector<std::string>{status, status, ""}));
+    EXPECT_EQ(world.converted.size(), 2u);
+    EXPECT_EQ(world.ToldTexts(),
+              std::vector<std::string>{"The output folder C:\\out cannot be written to: it was removed, is read-only or "
+                                       "is full. The conversion stopped."});
+    EXPECT_TRUE(world.workingList.empty());
+    for (const std::string& entry : world.statusLog)
+        EXPECT_EQ(entry.find("Converting 80%"), std::string::npos) << "stopped at once, not at the end";
+    for (const std::string& source : kThree) EXPECT_EQ(world.files.count(source), 1u) << source;
 }
 
 }  // namespace

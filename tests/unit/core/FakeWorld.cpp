@@ -43,7 +43,13 @@ bool FakeWorld::CreateFolderPath(const std::string& folder) {
 
 bool FakeWorld::Delete(const std::string& path) {
     deleted.push_back(path);
-    return files.erase(path) > 0;
+    return !undeletable.count(path) && files.erase(path) > 0;
+}
+
+void FakeWorld::RemoveFolder(const std::string& folder) {
+    folders.erase(folder);
+    for (auto file = files.begin(); file != files.end();)
+        file = FolderOf(file->first) == folder + "\\" ? files.erase(file) : std::next(file);
 }
 
 bool FakeWorld::MoveNoReplace(const std::string& from, const std::string& to) {

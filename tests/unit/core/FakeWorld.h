@@ -62,8 +62,11 @@ public:
     std::map<std::string, uint64_t> files;
     std::set<std::string> folders;
     std::set<std::string> unmakeable;
-    std::vector<std::string> deleted;
+    std::vector<std::string> deleted;      // every delete asked for
+    std::set<std::string> undeletable;   // files in use, say
     void AddFile(const std::string& path, uint64_t size = 5000) { files[path] = size; }
+    // The folder and every file in it go, as a user's delete does.
+    void RemoveFolder(const std::string& folder);
 
     // The encoder: a script per input (a default for the rest).
     std::map<std::string, EncoderScript> scripts;
@@ -120,19 +123,25 @@ public:
     std::optional<uint64_t> FileSize(const std::string& path) override;
     bool CreateFolderPath(const std::string& folder) override;
     bool Delete(const std::string& path) override;
-    std::string WorkingName(const std::string& path) override { return path + ".part"; }
+    std::string WorkingName(const std::string& path) override {
+        workingList.insert(path + ".part");
+        return path + ".part";
+    }
+    void ForgetWorkingFile(const std::string& working) override {
+        workingList.erase(working);
+        endedWorkingList.erase(working);
+    }
+    std::vector<std::string> LeftWorkingFiles() override { return {endedWorkingList.begin(), endedWorkingList.end()}; }
+    // The list of working files in progress: this converter's, and those
+    // that converters which ended left on it.
+    std::set<std::string> workingList, endedWorkingList;
     bool MoveNoReplace(const std::string& from, const std::string& to) override;
-    // Working files of converters that still run; any other ".part" was left by one that ended.
-    std::set<std::string> liveWorkingFiles;
     std::map<std::string, std::string> texts;  // what WriteNewText wrote
     bool WriteNewText(const std::string& path, const std::string& text) override {
         if (files.count(path)) return false;
         files[path] = text.size();
         texts[path] = text;
         return true;
-    }
-    bool LeftByEndedRun(const std::string& path) override {
-        return path.size() > 5 && path.compare(path.size() - 5, 5, ".part") == 0 && !liveWorkingFiles.count(path);
     }
     std::vector<std::string> FileNamesIn(const std::string& folder) override;
     // EncoderPort

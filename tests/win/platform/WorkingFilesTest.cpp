@@ -1,13 +1,16 @@
-// The output's working files on a real file system: their names, the rename
-// that never replaces, and which leftovers belong to converters that ended.
+// The output's working files on a real file system: their names, their
+// list, the rename that never replaces, and which leftovers belong to
+// converters that ended.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "FileSystem.h"
 #include "TestSupport.h"
+#include "WorkingFiles.h"
 
 namespace {
 
@@ -36,11 +39,19 @@ struct Processes {
     }
 };
 
-TEST(WorkingFiles, AreNamedByTheirConverterAndTakeTheirNameWithoutReplacing) {
+std::vector<std::string> Listed(const std::string& list) { return WorkingListPaths(ReadWholeFile(list)); }
+
+TEST(WorkingFiles, AreNamedAndListedByTheirConverterAndTakeTheirNameWithoutReplacing) {
     TempFolder folder;
-    WindowsFileSystem files;
+    const std::string list = folder.File("working.txt");
+    WindowsFileSystem files(list);
     const std::string final = folder.File("holiday.avi"), working = files.WorkingName(final);
-    EXPECT_EQ(working, final + "." + std::to_string(GetCurrentProcessId()) + ".part");
+    EXPECT_EQ(working.rfind(final + ".tarvel-" + std::to_string(GetCurrentProcessId()) + "-", 0), 0u) << working;
+    EXPECT_EQ(WorkingFileOwner(working), GetCurrentProcessId());
+    const std::string again = files.WorkingName(final);
+    EXPECT_NE(again, working) << "each name has its own random part";
+    EXPECT_EQ(Listed(list), (std::vector<std::string>{working, again}));
+
     ASSERT_TRUE(WriteWholeFile(working, "whole"));
     ASSERT_TRUE(WriteWholeFile(final, "someone else's"));
     EXPECT_FALSE(files.MoveNoReplace(working, final));
@@ -48,30 +59,55 @@ TEST(WorkingFiles, AreNamedByTheirConverterAndTakeTheirNameWithoutReplacing) {
     EXPECT_TRUE(files.MoveNoReplace(working, folder.File("holiday_mov.avi")));
     EXPECT_EQ(ReadWholeFile(folder.File("holiday_mov.avi")), "whole");
     EXPECT_FALSE(files.Exists(working));
+    files.ForgetWorkingFile(working);
+    EXPECT_EQ(Listed(list), std::vector<std::string>{again});
 }
 
-TEST(WorkingFiles, OnlyThoseOfEndedConvertersAreLeftovers) {
+// Only what the list names as a working file of a converter that ended is
+// left over; lines of anything else come off the list, their files untouched.
+TEST(WorkingFiles, OnlyListedOnesOfEndedConvertersAreLeftovers) {
     Processes processes;
     ASSERT_NE(processes.running.hProcess, nullptr);
     TempFolder folder;
-    WindowsFileSystem files;
-    const struct {
-        std::string name;
-        bool leftover;
-    } cases[] = {
-        {"a.avi." + std::to_string(processes.ended.dwProcessId) + ".part", true},
-        {"a.avi." + std::to_string(processes.running.dwProcessId) + ".part", false},
-        {"a.avi." + std::to_string(GetCurrentProcessId()) + ".part", false},
-        {"a.avi.part", false},          // no converter's
-        {"a.avi.12ab.part", false},
-        {"a.avi.99999999999.part", false},
-        {"a.avi", false},
-        {"notes.part", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(files.LeftByEndedRun(folder.File(c.name)), c.leftover);
-    }
+    const std::string list = folder.File("working.txt");
+    const std::string ended = WorkingFileName(folder.File("a.avi"), processes.ended.dwProcessId, 1),
+                      running = WorkingFileName(folder.File("b.avi"), processes.running.dwProcessId, 2),
+                      own = WorkingFileName(folder.File("c.avi"), GetCurrentProcessId(), 3),
+                      unlisted = WorkingFileName(folder.File("d.avi"), processes.ended.dwProcessId, 4);
+    const std::vector<std::string> users = {folder.File("Lecture.1.part"), folder.File("notes.2024.part"),
+                                            folder.File("rec.avi." + std::to_string(processes.ended.dwProcessId) +
+                                                        ".part")};
+    for (const std::string& path : users) ASSERT_TRUE(WriteWholeFile(path, "the user's"));
+    ASSERT_TRUE(WriteWholeFile(unlisted, "named as a working file, but nobody listed it"));
+    ASSERT_TRUE(WriteWholeFile(list, WorkingListText({users[0], ended, running, users[2], own, users[1]})));
+    WindowsFileSystem files(list);
+    EXPECT_EQ(files.LeftWorkingFiles(), std::vector<std::string>{ended});
+    EXPECT_EQ(Listed(list), (std::vector<std::string>{ended, running, own}));
+    for (const std::string& path : users) EXPECT_EQ(ReadWholeFile(path), "the user's") << path;
+}
+
+// Converters started from one folder share its list: nothing one adds is
+// lost to the other's edit.
+TEST(WorkingFiles, TwoConvertersShareOneList) {
+    TempFolder folder;
+    const std::string list = folder.File("working.txt");
+    WindowsFileSystem one(list), two(list);
+    std::vector<std::string> made;
+    for (int i = 0; i < 20; ++i) made.push_back((i % 2 ? one : two).WorkingName(folder.File(std::to_string(i))));
+    EXPECT_EQ(Listed(list), made);
+    for (int i = 0; i < 20; i += 2) one.ForgetWorkingFile(made[i]);
+    std::vector<std::string> left;
+    for (int i = 1; i < 20; i += 2) left.push_back(made[i]);
+    EXPECT_EQ(Listed(list), left);
+}
+
+// Without a list (a program folder too long to hold one) names still come.
+TEST(WorkingFiles, WorkWithoutAList) {
+    TempFolder folder;
+    WindowsFileSystem files{std::string()};
+    const std::string working = files.WorkingName(folder.File("a.avi"));
+    EXPECT_EQ(WorkingFileOwner(working), GetCurrentProcessId());
+    EXPECT_TRUE(files.LeftWorkingFiles().empty());
 }
 
 }  // namespace
