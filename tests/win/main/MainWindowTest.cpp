@@ -42,11 +42,41 @@ protected:
         SetEnvironmentVariableA("TARVEL_FILES_AT_ONCE", std::to_string(count).c_str());
     }
 
-    // The conversion run of `input` among `runs`.
+    // The conversion run of `input` among `runs`, each working file's
+    // random part shown as WorkingSuffix() shows it.
     static std::string RunOf(const std::vector<std::string>& runs, const std::string& input) {
-        for (const std::string& run : runs)
-            if (run.find("\"" + input + "\"") != std::string::npos) return run;
+        for (std::string run : runs) {
+            if (run.find("\"" + input + "\"") == std::string::npos) continue;
+            for (size_t at = run.find(".tarvel-"); at != std::string::npos; at = run.find(".tarvel-", at + 1)) {
+                const size_t dash = run.find('-', at + 8);
+                if (dash != std::string::npos && dash + 9 <= run.size()) run.replace(dash + 1, 8, "????????");
+            }
+            return run;
+        }
         return std::string();
+    }
+
+    // Every file directly in a folder, with its content.
+    static std::map<std::string, std::string> FilesIn(const std::string& folder) {
+        std::map<std::string, std::string> files;
+        WIN32_FIND_DATAA found;
+        const HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return files;
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                files[folder + found.cFileName] = ReadWholeFile(folder + found.cFileName);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        return files;
+    }
+
+    // Whether a file matches `pattern` (? stands for any one character).
+    static bool AnyFileLike(const std::string& pattern) {
+        WIN32_FIND_DATAA found;
+        const HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return false;
+        FindClose(search);
+        return true;
     }
 
     // A source the test itself deletes.
@@ -81,8 +111,9 @@ protected:
         return WaitUntil([&] { return program.RowCount() == rows; });
     }
 
-    // What the program adds to an output's name while it is written.
-    std::string WorkingSuffix() const { return "." + std::to_string(program.ProcessId()) + ".part"; }
+    // What the program adds to an output's name while it is written, its
+    // random part as ?s.
+    std::string WorkingSuffix() const { return ".tarvel-" + std::to_string(program.ProcessId()) + "-????????.part"; }
 
     ProgramDriver program;
     std::map<std::string, std::string> m_sources;
@@ -516,7 +547,7 @@ TEST_P(TheTrueCause, IsToldOnce) {
 
     EXPECT_EQ(ReadWholeFile(out + "one.avi"), "fake output\n");
     EXPECT_EQ(GetFileAttributesA((out + "two.avi").c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(GetFileAttributesA((out + "two.avi" + WorkingSuffix()).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(AnyFileLike(out + "two.avi" + WorkingSuffix()));
     EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), c.endsBatch ? 2u : 3u);
     if (c.endsBatch) {
         EXPECT_EQ(GetFileAttributesA((out + "three.avi").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -616,13 +647,14 @@ TEST_F(BatchFixture, AShutdownIsHeldDuringABatchAndLeavesNoHalfFile) {
     SetFolderText(out);
     program.Click(IDC_BUTTON_CONVERT);
     const std::string working = out + "two.avi" + WorkingSuffix();
-    ASSERT_TRUE(WaitUntil([&] { return GetFileAttributesA(working.c_str()) != INVALID_FILE_ATTRIBUTES; }));
+    ASSERT_TRUE(WaitUntil([&] { return AnyFileLike(working); }));
     answer = 1;
     ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer), 0);
     EXPECT_EQ(answer, 0u) << "held while converting";
     DeleteFileA(options.c_str());
     ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 20000, &answer), 0);
-    EXPECT_EQ(GetFileAttributesA(working.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(AnyFileLike(working));
+    EXPECT_EQ(ReadWholeFile(program.Folder().File("working.txt")), "") << "nothing is left in progress";
     EXPECT_EQ(GetFileAttributesA((out + "two.avi").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(ReadWholeFile(out + "one.avi"), "fake output\n") << "a finished file stays";
     EXPECT_NE(ReadWholeFile(options).find("[Destinate]"), std::string::npos) << "saved before the end";
@@ -630,15 +662,22 @@ TEST_F(BatchFixture, AShutdownIsHeldDuringABatchAndLeavesNoHalfFile) {
 }
 
 // A converter killed mid-file leaves no file under a final name, only its
-// working file, which the next batch into that folder clears.
-TEST_F(BatchFixture, AKilledConverterLeavesNoFinalNameAndTheNextBatchClearsUp) {
+// working file, which the next batch of the program started again clears;
+// files of the user's named like working files, one of them a listed
+// source, stay as they are.
+TEST_F(BatchFixture, AKilledConvertersWorkingFileIsClearedAndNothingOfTheUsers) {
     FilesAtOnce(1);
     AddThree(SlowSecondFile());
     const std::string out = program.Folder().File("out\\");
+    CreateDirectoryA(out.c_str(), nullptr);
+    const std::string listedLookAlike = out + "rec.avi.4242.part";
+    for (const std::string& path : {out + "Lecture.1.part", out + "notes.2024.part", listedLookAlike})
+        WriteWholeFile(path, "the user's " + path);
+    const std::map<std::string, std::string> users = FilesIn(out);
     SetFolderText(out);
     program.Click(IDC_BUTTON_CONVERT);
     const std::string working = out + "two.avi" + WorkingSuffix();
-    ASSERT_TRUE(WaitUntil([&] { return GetFileAttributesA(working.c_str()) != INVALID_FILE_ATTRIBUTES; }));
+    ASSERT_TRUE(WaitUntil([&] { return AnyFileLike(working); }));
     HANDLE killed = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, program.ProcessId());
     ASSERT_NE(killed, nullptr);
     TerminateProcess(killed, 1);
@@ -646,20 +685,20 @@ TEST_F(BatchFixture, AKilledConverterLeavesNoFinalNameAndTheNextBatchClearsUp) {
     CloseHandle(killed);
     EXPECT_EQ(GetFileAttributesA((out + "two.avi").c_str()), INVALID_FILE_ATTRIBUTES) << "no half file under a final name";
     EXPECT_EQ(ReadWholeFile(out + "one.avi"), "fake output\n");
+    EXPECT_TRUE(AnyFileLike(working));
 
-    ProgramDriver next;
-    ASSERT_TRUE(next.Folder().Ready());
-    next.Folder().SetScript(Probe("one.avi", 10));
-    ASSERT_TRUE(next.Start());
-    ASSERT_TRUE(next.AddFiles({inputs[0]}));
-    ASSERT_TRUE(WaitUntil([&] { return next.RowCount() == 1; }));
-    next.Folder().SetScript("report 6 1\n");
-    SendMessageA(next.Item(IDC_EDIT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(out.c_str()));
-    next.Click(IDC_BUTTON_CONVERT);
-    EXPECT_FALSE(next.Answer("Mission accomplished!", IDNO, 60000).empty());
-    EXPECT_EQ(GetFileAttributesA(working.c_str()), INVALID_FILE_ATTRIBUTES) << "the killed run's working file went";
-    EXPECT_EQ(ReadWholeFile(out + "one_avi.avi"), "fake output\n");
-    EXPECT_EQ(next.Close(), 0u);
+    program.Folder().SetScript(Probe("rec.avi.4242.part", 10));
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.AddFiles({listedLookAlike}));
+    ASSERT_TRUE(WaitForRows(1));
+    program.Folder().SetScript("report 6 1\n");
+    SetFolderText(out);
+    program.Click(IDC_BUTTON_CONVERT);
+    EXPECT_FALSE(program.Answer("Mission accomplished!", IDNO, 60000).empty());
+    EXPECT_FALSE(AnyFileLike(working)) << "the killed run's working file went";
+    EXPECT_EQ(ReadWholeFile(out + "rec.avi.4242.avi"), "fake output\n");
+    for (const auto& [path, content] : users) EXPECT_EQ(ReadWholeFile(path), content) << path;
+    EXPECT_EQ(program.Close(), 0u);
 }
 
 // Two converters on one list and one output folder at once: every output
@@ -714,9 +753,7 @@ struct TwoAtOnce : BatchFixture {
         SetFolderText(out);
         program.Click(IDC_BUTTON_CONVERT);
     }
-    bool Exists(const std::string& name) const {
-        return GetFileAttributesA((out + name).c_str()) != INVALID_FILE_ATTRIBUTES;
-    }
+    bool Exists(const std::string& name) const { return AnyFileLike(out + name); }
     std::vector<std::string> Statuses() {
         return {program.Cell(0, 3), program.Cell(1, 3), program.Cell(2, 3)};
     }
@@ -759,6 +796,25 @@ TEST_F(TwoAtOnce, AMissingEngineStopsTheFileBesideIt) {
         EXPECT_FALSE(Exists(name)) << name;
         EXPECT_FALSE(Exists(name + WorkingSuffix())) << name;
     }
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+// The output folder removed while two files convert: both rows tell the
+// folder, within seconds, and the folder is not made again.
+TEST_F(TwoAtOnce, AFolderRemovedMidFileFailsBothForItAtOnce) {
+    AddThreeSlow();
+    ASSERT_TRUE(WaitUntil([&] { return Exists("one.avi" + WorkingSuffix()) && Exists("two.avi" + WorkingSuffix()); }));
+    for (const auto& [path, content] : FilesIn(out)) ASSERT_TRUE(DeleteFileA(path.c_str())) << path;
+    ASSERT_TRUE(RemoveDirectoryA(out.c_str())) << "the converter holds nothing in it, nor is it its current folder";
+    const std::string told = "The output folder " + out +
+                             " cannot be written to: it was removed, is read-only or is full. The conversion stopped.";
+    // The files would report for ten more seconds.
+    EXPECT_FALSE(program.Answer(told, IDOK, 6000).empty());
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
+    const std::string failed = "Failed: the output folder cannot be written to";
+    EXPECT_EQ(Statuses(), (std::vector<std::string>{failed, failed, ""}));
+    EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), 2u);
+    EXPECT_EQ(GetFileAttributesA(out.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(program.Close(), 0u);
 }
 

@@ -110,4 +110,22 @@ TEST(WorkingFiles, WorkWithoutAList) {
     EXPECT_TRUE(files.LeftWorkingFiles().empty());
 }
 
+// The output folder is made by its full path: the program's current folder
+// stays where it was, so the user can remove the output folder at any time.
+TEST(OutputFolder, IsMadeWithItsParentsWithoutBeingEntered) {
+    TempFolder folder;
+    char before[MAX_PATH] = "", after[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof before, before);
+    const std::string deep = folder.File("a\\b c\\出力\\");
+    EXPECT_TRUE(CreateFolderPath(deep));
+    EXPECT_TRUE(IsFolder(deep));
+    EXPECT_TRUE(CreateFolderPath(deep)) << "one that is there already";
+    GetCurrentDirectoryA(sizeof after, after);
+    EXPECT_STREQ(after, before);
+    ASSERT_TRUE(WriteWholeFile(folder.File("file"), "the user's"));
+    EXPECT_FALSE(CreateFolderPath(folder.File("file\\sub"))) << "a file in the way";
+    EXPECT_EQ(ReadWholeFile(folder.File("file")), "the user's");
+    for (const char* made : {"a\\b c\\出力", "a\\b c", "a"}) RemoveDirectoryA(folder.File(made).c_str());
+}
+
 }  // namespace
