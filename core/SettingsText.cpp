@@ -22,7 +22,19 @@ int32_t ParseDecimal(const char* text) {
     return value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
 }
 
+bool IsWholeNumber(const char* text) {
+    if (!text) return false;
+    const char* p = text;
+    while (IsCSpace(*p)) ++p;
+    if (*p == '+' || *p == '-') ++p;
+    if (*p < '0' || *p > '9') return false;
+    while (*p >= '0' && *p <= '9') ++p;
+    while (IsCSpace(*p)) ++p;
+    return *p == '\0';
+}
+
 int32_t SettingFromText(const SettingKey& key, const char* text) {
+    if (!IsWholeNumber(text)) return key.defaultValue;
     const int32_t value = ParseDecimal(text);
     return key.IsValid(value) ? value : key.defaultValue;
 }

@@ -33,8 +33,12 @@ TEST(SettingFromText, KeepsValidValuesAndFallsBackToTheDefaultOutsideTheRange) {
         {"Volume", "0", 0},           {"Volume", "40", 40},       {"Volume", "41", 20},
         {"Volume", "-1", 20},         {"Volume", "99", 20},       {"Output format", "9", 9},
         {"Output format", "12", 0},   {"AVI resolution", "19", 19}, {"AVI resolution", "20", 0},
-        {"ASF video codec", "3", 2},  {"Letterbox", "0", 0},      {"Letterbox", "abc", 0},
-        {"MPEG aspect ratio", "x", 0}, {"MPEG aspect ratio", "7", 2},
+        {"ASF video codec", "3", 2},  {"Letterbox", "0", 0},      {"Letterbox", "abc", 1},
+        {"MPEG aspect ratio", "x", 2}, {"MPEG aspect ratio", "7", 2},
+        // no number: the default, never the 0 that the C conversion makes of it
+        {"Volume", "abc", 20},        {"Volume", "", 20},         {"Volume", "\xff\xfe\x01", 20},
+        {"Volume", "3x", 20},         {"Volume", "- 5", 20},      {"Volume", " 35 ", 35},
+        {"Volume", "+7", 7},          {"Output format", "0x3", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(SettingFromText(Key(c.key), c.text), c.value) << c.key << '=' << c.text;
 }

@@ -99,11 +99,12 @@ TEST_F(SettingsFileTest, ValueTextsAndRangesOfAHandEditedFile) {
         const char* text;
         int32_t value;
     } cases[] = {
-        {"Volume", "abc", 0},        {"Volume", " 7", 7},          {"Volume", "3x", 3},
+        {"Volume", "abc", 20},       {"Volume", " 7", 7},          {"Volume", "3x", 20},
+        {"Volume", "\x01\x7f\xc3\x28", 20},
         {"Volume", "40", 40},        {"Volume", "99", 20},         {"Volume", "-1", 20},
         {"Output format", "9", 9},   {"Output format", "12", 0},   {"TV mode", "1", 1},
         {"TV mode", "-1", 0},        {"AVI resolution", "19", 19}, {"AVI resolution", "20", 0},
-        {"MPEG resolution", "18", 0}, {"ASF video codec", "", 0},   {"Letterbox", "0", 0},
+        {"MPEG resolution", "18", 0}, {"ASF video codec", "", 2},   {"Letterbox", "0", 0},
         {"DVD quality", "99999999999", 5},
         {"Output format", "10", 10}, {"Output format", "11", 0},  {"MP4 quality", "5", 5},
         {"MP4 quality", "6", 2},     {"MP4 resolution", "4", 4},  {"MP4 frame rate", "7", 7},
