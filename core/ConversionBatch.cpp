@@ -71,7 +71,9 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
     m_ports.progress.Open(kBatchStartText);
     m_state.doneSeconds = 0;
     m_batchSeconds = 0;
+    m_before.assign(static_cast<size_t>(m_state.jobs.RowCount), RowStatus());
     for (int32_t i : rows) {
+        m_before[static_cast<size_t>(i)] = m_ports.rows.Status(i);
         m_batchSeconds += m_state.jobs.Slot(i).duration;
         m_ports.rows.SetStatus(i, RowStatus());
     }
@@ -109,6 +111,7 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
             ++next;
             Lane& lane = *m_running.back();
             lane.input = lane.row < static_cast<int32_t>(m_inputs.size()) ? m_inputs[lane.row] : std::string();
+            lane.before = m_before[static_cast<size_t>(lane.row)];
             ShowRunningFiles(rows.size());
             std::optional<RowRun> ended = StartRow(lane, outputFolder, format);
             if (!ended) continue;
@@ -242,10 +245,16 @@ void ConversionBatch::ShowRowResult(const Lane& lane, const RowRun& run, const s
     } else if (!run.result.Failed()) {
         RowStatus done = InState(RowStatus::Done);
         done.output = run.output;
+        done.outputBytes = run.outputBytes;
         done.madeWith = choices;
         m_ports.rows.SetStatus(row, done);
     } else {
-        m_ports.rows.SetStatus(row, InState(RowStatus::Failed, FailureReason(run.result)));
+        RowStatus failed = InState(RowStatus::Failed, FailureReason(run.result));
+        if (run.result.kind == FileResult::Partial && run.written.empty()) {
+            failed.output = run.output;
+            failed.outputBytes = run.outputBytes;
+        }
+        m_ports.rows.SetStatus(row, failed);
         m_taskState = DesktopPort::Failing;
         m_ports.desktop.ShowProgress(m_perMille, m_taskState);
     }
@@ -348,11 +357,19 @@ ConversionBatch::RowRun ConversionBatch::FinishRow(Lane& lane, const EncoderRun&
         if (!size || *size == 0) {
             run.result.kind = FileResult::NoOutputWritten;
         } else if (partial) {
-            // A part kept is named as such: clip_partial.avi.
-            if (TakeName(working, std::string(), PartialName(lane.input), folder, format, run.output))
-                run.written.clear();
+            // A part kept is named as such: clip_partial.avi. It takes the
+            // place of the part an earlier run of the row kept, while that is
+            // as it was made: a retry keeps one part, never another file.
+            const RowStatus& before = lane.before;
+            std::string name;
+            if (before.state == RowStatus::Failed && !before.output.empty() &&
+                m_ports.files.FileSize(before.output) == before.outputBytes && m_ports.files.Delete(before.output))
+                name = before.output;
+            if (TakeName(working, name, PartialName(lane.input), folder, format, run.output)) run.written.clear();
+            run.outputBytes = *size;
         } else if (TakeName(working, lane.named, lane.input, folder, format, run.output)) {
             run.written.clear();
+            run.outputBytes = *size;
         } else {
             run.result.kind = FileResult::OutputNotNamed;
         }

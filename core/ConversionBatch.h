@@ -61,6 +61,7 @@ private:
     struct RowRun {
         FileResult result;
         std::string output;   // the name the whole output (or the part kept) was given
+        uint64_t outputBytes = 0;
         std::string written;  // what this run wrote and left unnamed, if anything
         bool encoderMissing = false;
         uint32_t batchEnder = 0;  // an exit status that fails every further file alike, or 0
@@ -76,6 +77,7 @@ private:
         size_t order;  // among the rows this batch converts
         int32_t row;
         std::string input, named, working;
+        RowStatus before;  // what the row was before this batch
         double position = 0;        // as last reported
         int percent = 0;            // as its status shows it
         bool stopConfirmed = false;  // it was told to stop
@@ -126,6 +128,7 @@ private:
     BatchOutcome::End m_ender = BatchOutcome::Finished;  // the cause that ends it early, if any
     std::string m_enderEncoder;
     std::vector<RowRun> m_runs;  // by order among the rows converted
+    std::vector<RowStatus> m_before;  // each row's state before this batch
     EngineState m_state;
     int m_lanes;
     std::vector<std::string> m_inputs;

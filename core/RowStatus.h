@@ -2,6 +2,7 @@
 // what a later Convert goes by.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ConversionSettings.h"
@@ -10,7 +11,8 @@ struct RowStatus {
     enum State { Waiting, Converting, Done, Failed, Stopped } state = Waiting;
     int percent = 0;       // of a Converting row
     std::string reason;    // of a Failed row, as the final message gives it
-    std::string output;    // of a Done row: the file made
+    std::string output;    // of a Done row: the file made; of a Failed one: the part kept, if any
+    uint64_t outputBytes = 0;  // the size that file was made with
     std::string madeWith;  // of a Done row: the choices it was made with
 };
 

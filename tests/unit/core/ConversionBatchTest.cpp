@@ -339,6 +339,42 @@ TEST(ConversionBatch, APartlyReadSourceIsToldAndItsPartKept) {
                                      "00:00:20 could be read; the part made is kept" + OutputFolderOffer(kOut)});
 }
 
+// Convert again on a file read in part: the new part takes the place of the
+// one this program kept for the row, never of another file.
+TEST(ConversionBatch, ARetryReadInPartAgainKeepsOnePart) {
+    const struct {
+        const char* name;
+        std::function<void(FakeWorld&)> between;  // what happens to the first part before the retry
+        std::map<std::string, uint64_t> parts;     // the parts in the folder after the retry
+    } cases[] = {
+        {"left as it was", [](FakeWorld&) {}, {{"C:\\out\\a_partial.avi", 1200}}},
+        {"changed by the user", [](FakeWorld& w) { w.files["C:\\out\\a_partial.avi"] = 5; },
+         {{"C:\\out\\a_partial.avi", 5}, {"C:\\out\\a_partial_mp4.avi", 1200}}},
+        {"deleted by the user", [](FakeWorld& w) { w.files.erase("C:\\out\\a_partial.avi"); },
+         {{"C:\\out\\a_partial.avi", 1200}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWorld world;
+        world.AddFile("C:\\v\\a.mp4");
+        world.AddFile("C:\\out\\notes.txt", 777);
+        world.ListRows({"C:\\v\\a.mp4"}, 20.0);
+        world.defaultScript.exitStatus = ExitPartial;
+        world.defaultScript.positions = {3, 8};
+        world.RunBatch(kOut, FormatAvi);
+        ASSERT_EQ(world.files["C:\\out\\a_partial.avi"], 1000u);
+        c.between(world);
+        world.defaultScript.writes = 1200;
+        world.RunBatch(kOut, FormatAvi);
+        std::map<std::string, uint64_t> parts;
+        for (const auto& [path, size] : world.files)
+            if (path.find("_partial") != std::string::npos) parts[path] = size;
+        EXPECT_EQ(parts, c.parts);
+        EXPECT_EQ(world.files["C:\\out\\notes.txt"], 777u);
+        EXPECT_EQ(world.statuses[0].state, RowStatus::Failed);
+    }
+}
+
 }  // namespace
 
 namespace {
