@@ -52,7 +52,9 @@ AddOutcome AddFiles(const AddPorts& ports, const EngineState& state, const std::
                     // Not the files' fault: said once, and nothing more is tried.
                     ports.user.Tell(EngineMissingText(probe->run.encoder), UserPort::Error);
                     outcome.engineMissing = true;
-                } else if (probe->values.failed) {
+                } else if (probe->values.failed ||
+                           ResultOfExitStatus(probe->run.exitStatus).kind == FileResult::EndedFromOutside) {
+                    // A probe ended from outside may have reported nothing or part: nothing to list by.
                     state.probeFailed = 1;
                     outcome.refused.push_back(path);
                 } else {

@@ -111,6 +111,19 @@ TEST(JobListAdd, ADroppedFolderGivesItsVideoFilesInNameOrder) {
               (std::vector<std::string>{"C:\\one.mov", "C:\\drop\\A.avi", "C:\\drop\\b.MP4", "C:\\two.wmv"}));
 }
 
+// A probe killed or crashed lists nothing by what it may have reported.
+TEST(JobListAdd, AProbeEndedFromOutsideListsNothing) {
+    for (const uint32_t status : {1u, 0xC0000005u, static_cast<uint32_t>(ExitEndedFromOutside)}) {
+        SCOPED_TRACE(status);
+        FakeWorld world;
+        world.scripts["C:\\v\\b.avi"].exitStatus = status;
+        const AddOutcome outcome = Add(world, {"C:\\v\\a.avi", "C:\\v\\b.avi", "C:\\v\\c.avi"});
+        EXPECT_EQ(outcome.added, (std::vector<std::string>{"C:\\v\\a.avi", "C:\\v\\c.avi"}));
+        EXPECT_EQ(outcome.refused, std::vector<std::string>{"C:\\v\\b.avi"});
+        EXPECT_EQ(world.rows, outcome.added);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -920,6 +920,8 @@ TEST_F(MainWindow, TheFinalMessageNamesEachFailedFile) {
         << text;
     EXPECT_EQ(program.Answer("Converted 2 of 5 files.", IDNO), "TarvelVideoConverter");
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
+    EXPECT_EQ(program.Cell(1, 3), "Failed: the file could not be read or converted");
+    EXPECT_EQ(program.Cell(3, 3), "") << "a file whose encoder was ended from outside waits for the next Convert";
 
     EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), 4u);  // the missing file is not started
     EXPECT_EQ(ReadWholeFile(out + "ok.avi"), "fake output\n");
