@@ -708,6 +708,26 @@ TEST(ConversionBatch, TwoAtOnceEndTogetherForACauseOfEveryFile) {
         {"folder removed", [](EncoderScript& s) { s.exitStatus = ExitUnreadable; s.before[-1] = nullptr; },
          BatchOutcome::FolderUnwritable, folderStatus, folderStatus, folderTold},
     };
+    // Both files end with the cause at once: each row ends in a true state.
+    const struct {
+        const char* name;
+        uint32_t status;
+        const char* rowStatus;
+    } both[] = {
+        {"both: engine missing", ExitEngineMissing, "Failed: the conversion engine is missing"},
+        {"both: folder unwritable", ExitCannotWrite, folderStatus},
+    };
+    for (const auto& c : both) {
+        SCOPED_TRACE(c.name);
+        FakeWorld world;
+        world.lanes = 2;
+        ListThree(world);
+        world.defaultScript.exitStatus = c.status;
+        world.RunBatch(kOut, FormatAvi);
+        EXPECT_EQ(world.StatusTexts(), (std::vector<std::string>{c.rowStatus, c.rowStatus, ""}));
+        EXPECT_EQ(world.told.size(), 1u);
+        EXPECT_EQ(world.converted.size(), 2u);
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeWorld world;
