@@ -5,9 +5,27 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "ProbeOutput.h"
+
 namespace tarvelenc {
 
 namespace {
+
+uint64_t Fnv1a(const std::string& text) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+// An answer kept by a bridge that asked ffprobe other questions lacks what
+// this one reads.
+std::string Question() {
+    std::string question;
+    for (const std::string& a : ProbeArguments("")) question += a + " ";
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx ", static_cast<unsigned long long>(Fnv1a(question)));
+    return text;
+}
 
 constexpr ULONGLONG kWeek = 7ull * 24 * 3600 * 10000000;  // in FILETIME units
 
@@ -17,7 +35,7 @@ std::string Key(const std::string& path) {
     char stamp[80];
     std::snprintf(stamp, sizeof stamp, "%lu:%lu %lu:%lu ", data.nFileSizeHigh, data.nFileSizeLow,
                   data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime);
-    return stamp + path;
+    return stamp + Question() + path;
 }
 
 std::string Folder() {
@@ -27,10 +45,8 @@ std::string Folder() {
 }
 
 std::string FileFor(const std::string& folder, const std::string& key) {
-    uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (unsigned char c : key) hash = (hash ^ c) * 1099511628211ull;
     char name[32];
-    std::snprintf(name, sizeof name, "%016llx.txt", static_cast<unsigned long long>(hash));
+    std::snprintf(name, sizeof name, "%016llx.txt", static_cast<unsigned long long>(Fnv1a(key)));
     return folder + name;
 }
 

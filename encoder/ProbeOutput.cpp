@@ -15,7 +15,7 @@ std::vector<std::string> ProbeArguments(const std::string& input, ProbeReach rea
     // video says of its light.
     return {"-v", "error", "-select_streams", "v:0", "-read_intervals",
             reach == ProbeReach::FirstPacket ? "%+#1" : "%+3", "-count_packets", "-count_frames", "-show_entries",
-            "stream=width,height,sample_aspect_ratio,avg_frame_rate,r_frame_rate,duration,nb_read_packets,"
+            "stream=width,height,sample_aspect_ratio,avg_frame_rate,r_frame_rate,duration,nb_frames,nb_read_packets,"
             "nb_read_frames,field_order,color_transfer,color_primaries:"
             "stream_side_data=rotation,max_content,max_luminance:stream_tags=rotate:"
             "frame=interlaced_frame,top_field_first:frame_side_data=max_content,max_luminance:format=duration",
@@ -82,6 +82,24 @@ Sections ReadSections(const std::string& text) {
     return s;
 }
 
+// The length the container states, which a file cut short keeps: MP4's and
+// Matroska's durations, and AVI's frame count at its rate (FFmpeg scales the
+// AVI's own durations down to what is left of a cut file). A stated length
+// never shortens what the durations say, so a whole file keeps its own.
+double StatedLength(const Fields& stream, const Fields& format) {
+    const auto field = [](const Fields& f, const char* name) {
+        const auto it = f.find(name);
+        return it == f.end() ? std::string() : it->second;
+    };
+    double length = 0;
+    if (!ParseDecimal(field(format, "duration"), length) || length <= 0) ParseDecimal(field(stream, "duration"), length);
+    if (!(length > 0)) length = 0;
+    long long frames = 0;
+    const double rate = Rate(field(stream, "avg_frame_rate"));
+    if (ParsePositive(field(stream, "nb_frames"), frames) && rate > 0) length = std::max(length, frames / rate);
+    return length;
+}
+
 int32_t ClampInt32(double v) {
     if (!(v > 0)) return 0;
     return v >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(v);
@@ -100,8 +118,7 @@ ProbeValues ParseProbeOutput(const std::string& text) {
         v.noPicture = true;
         return v;
     }
-    double duration = 0;
-    if (!ParseDecimal(format["duration"], duration) || duration <= 0) ParseDecimal(stream["duration"], duration);
+    const double duration = StatedLength(stream, format);
     if (duration > 0) v.durationSeconds = std::max<int32_t>(1, ClampInt32(std::floor(duration + 0.5)));
     long long w = 0, h = 0;
     if (ParsePositive(stream["width"], w)) w = ShownWidth(w, stream["sample_aspect_ratio"]);
@@ -124,7 +141,6 @@ SourcePicture ParseSourcePicture(const std::string& text) {
     Fields v = sections.loose;
     for (const Fields* f : {&sections.frame, &sections.stream})
         for (const auto& [name, value] : *f) v[name] = value;
-    if (sections.format.count("duration")) v["duration"] = sections.format["duration"];
     SourcePicture p;
     const std::string& order = v["field_order"];
     if (order == "tt" || order == "bt") {
@@ -142,7 +158,7 @@ SourcePicture ParseSourcePicture(const std::string& text) {
     // The content's own brightest (MaxCLL) before the mastering display's.
     p.peakNits = Rate(v["max_content"]);
     if (p.peakNits <= 0) p.peakNits = Rate(v["max_luminance"]);
-    if (!ParseDecimal(v["duration"], p.duration) || p.duration < 0) p.duration = 0;
+    p.duration = StatedLength(v, sections.format);
     p.frameRate = Rate(v["avg_frame_rate"]);
     if (p.frameRate <= 0) p.frameRate = Rate(v["r_frame_rate"]);
     return p;

@@ -39,7 +39,7 @@ struct SourcePicture {
     std::string primaries;  // as ffprobe names them; "" when not said
     double peakNits = 0;    // the brightest the content is said to get; 0 when not said
     double frameRate = 0;   // 0 when not known
-    double duration = 0;    // the file's, in seconds; 0 when not known
+    double duration = 0;    // the length the file states, in seconds, though cut short; 0 when not known
 };
 
 // From the same answer as ParseProbeOutput's.

@@ -19,6 +19,8 @@ WineUnixFileName WineNameFunction();
 
 // A path of the host (Linux) names a file there.
 bool HostFileExists(const char* hostPath);
+// The text of a host file; "" when it cannot be read.
+std::string HostFileText(const std::string& hostPath);
 
 constexpr const char* kHostFfmpeg = "/usr/bin/ffmpeg";
 constexpr const char* kHostFfprobe = "/usr/bin/ffprobe";

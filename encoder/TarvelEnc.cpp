@@ -58,9 +58,9 @@ int Probe(ToolRunner& runner, HWND window, const std::string& input) {
         for (const ProbeReach reach : {ProbeReach::FirstPacket, ProbeReach::FirstSeconds}) {
             std::string output;
             const RunResult run = AskFfprobe(runner, input, reach, output);
-            if (run.outcome == RunResult::NotStarted) {
+            if (run.outcome == RunResult::NotStarted || run.outcome == RunResult::EndedFromOutside) {
                 ReportProbe(window, ProbeValues());
-                return ExitEngineMissing;
+                return run.outcome == RunResult::NotStarted ? ExitEngineMissing : ExitEndedFromOutside;
             }
             values = run.Succeeded() ? ParseProbeOutput(output) : ProbeValues();
             if (values.Valid()) KeepProbedText(input, output);
@@ -119,6 +119,7 @@ int Convert(ToolRunner& runner, HWND window, const BridgeRequest& request) {
     if (picture.empty()) {
         const RunResult probe = AskFfprobe(runner, input, ProbeReach::FirstPacket, picture);
         if (probe.outcome == RunResult::NotStarted) return ExitEngineMissing;
+        if (probe.outcome == RunResult::EndedFromOutside) return ExitEndedFromOutside;
         if (!probe.Succeeded()) picture.clear();
     }
     context.source = ParseSourcePicture(picture);
@@ -141,6 +142,10 @@ int Convert(ToolRunner& runner, HWND window, const BridgeRequest& request) {
         return !progress.TakeReport(GetTickCount(), seconds) || Report(window, NotifyProgress, seconds) != 1;
     });
     if (run.outcome == RunResult::Stopped) return ExitStopped;
+    if (run.outcome == RunResult::EndedFromOutside) {
+        std::fprintf(stderr, "tarvelenc: ffmpeg was ended from outside\n");
+        return ExitEndedFromOutside;
+    }
     if (run.outcome == RunResult::NotStarted) {
         std::fprintf(stderr, "tarvelenc: ffmpeg cannot be started\n");
         return ExitEngineMissing;

@@ -15,7 +15,8 @@ enum class Tool { Ffmpeg, Ffprobe };
 using ProgressSink = std::function<bool(const char* data, size_t size)>;
 
 struct RunResult {
-    enum Outcome { Finished, Stopped, NotStarted, TimedOut } outcome = NotStarted;
+    // EndedFromOutside: the tool, or what ran it, was ended by someone else.
+    enum Outcome { Finished, Stopped, NotStarted, TimedOut, EndedFromOutside } outcome = NotStarted;
     int exitCode = -1;
 
     bool Succeeded() const { return outcome == Finished && exitCode == 0; }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "BridgeArguments.h"
+#include "HostProcess.h"
 #include "ProgramFolder.h"
 
 namespace tarvelenc {
@@ -40,14 +41,45 @@ private:
 // The sink is called at least this often, with or without new text.
 constexpr DWORD kSinkPeriodMs = 200;
 
+// A host process as /proc shows it, looked at no more than once a second:
+// a script killed before it could write the tool's status writes nothing.
+class HostProcessWatch {
+public:
+    void Follow(long pid) {
+        m_pid = pid;
+        m_first = Look();
+        m_looked = GetTickCount();
+    }
+    bool Followed() const { return m_pid != 0; }
+    bool Gone() {
+        if (m_gone || !Followed() || GetTickCount() - m_looked < 1000) return m_gone;
+        m_looked = GetTickCount();
+        m_gone = !StillRuns(m_first, Look());
+        return m_gone;
+    }
+    const HostProcessStat& First() const { return m_first; }
+
+    static HostProcessStat Stat(long pid) { return ParseProcStat(HostFileText("/proc/" + std::to_string(pid) + "/stat")); }
+
+private:
+    HostProcessStat Look() const { return Stat(m_pid); }
+
+    long m_pid = 0;
+    HostProcessStat m_first;
+    DWORD m_looked = 0;
+    bool m_gone = false;
+};
+
 // Under Wine a host program started by CreateProcess has neither a usable
 // output pipe nor a waitable handle, and Wine detaches it from the bridge.
 // So a fixed sh script in a folder of its own runs the tool with its output
-// sent to a file, and writes its pid and, at the end, its exit status to two
-// more files; the bridge sleeps on changes in the folder. The bridge holds
-// the write end of a FIFO there, which the system closes however the bridge
-// ends: the script's reader then sees the end of the FIFO, kills the tool if
-// it still runs, and removes the folder.
+// sent to a file, and writes its own pid, the tool's and, at the end, the
+// tool's exit status to more files; the bridge sleeps on changes in the
+// folder. The bridge holds the write end of a FIFO there, which the system
+// closes however the bridge ends: the script's reader then sees the end of
+// the FIFO, kills the tool if it still runs, and removes the folder. A
+// script that is itself killed is seen gone from /proc; the bridge then ends
+// what is left of the run and removes the folder.
 class WineHostRunner : public ToolRunner {
 public:
     explicit WineHostRunner(WineUnixFileName unixName) : m_unixName(unixName) {
@@ -99,9 +131,11 @@ public:
 private:
     // $1 is the folder; the tool and its arguments follow. Until the bridge
     // opens the FIFO nothing runs; a bridge that never does is waited for 30 s.
-    static constexpr const char* kScript =
+    static constexpr const char* kClean =
         "d=$1; shift; a=$d/alive\n"
-        "clean() { rm -f \"$a\" \"$d/pid\" \"$d/status\" \"$d/out\" \"$d/progress\"; rmdir \"$d\" 2>/dev/null; }\n"
+        "clean() { rm -f \"$a\" \"$d/sh\" \"$d/pid\" \"$d/status\" \"$d/out\" \"$d/progress\"; rmdir \"$d\" 2>/dev/null; }\n";
+    static constexpr const char* kScript =
+        "echo $$ >\"$d/sh\"\n"
         "mkfifo \"$a\" || exit 1\n"
         "(sleep 30 & s=$!; trap 'kill $s; exit' TERM; wait $s; : >\"$a\") & t=$!\n"
         "exec 3<\"$a\"\n"
@@ -118,8 +152,13 @@ private:
     std::string HostFolder() const { return ToolPath(m_base.substr(0, m_base.size() - 1)); }
 
     void RemoveFiles() const {
-        for (const char* kind : {"progress", "pid", "status", "out", "alive"}) DeleteFileA(File(kind).c_str());
+        for (const char* kind : {"progress", "sh", "pid", "status", "out", "alive"}) DeleteFileA(File(kind).c_str());
         RemoveDirectoryA(m_base.c_str());
+    }
+
+    void WaitForFolderToGo() const {
+        const DWORD start = GetTickCount();
+        while (GetFileAttributesA(m_base.c_str()) != INVALID_FILE_ATTRIBUTES && GetTickCount() - start < 3000) Sleep(5);
     }
 
     // Lets the script of the last run end, and waits a little for it to
@@ -127,8 +166,24 @@ private:
     void Release() {
         if (!m_alive.Valid()) return;
         m_alive.Reset();
-        const DWORD start = GetTickCount();
-        while (GetFileAttributesA(m_base.c_str()) != INVALID_FILE_ATTRIBUTES && GetTickCount() - start < 3000) Sleep(5);
+        WaitForFolderToGo();
+    }
+
+    // After the script was killed: its reader of the FIFO, if it lives,
+    // kills the tool once the FIFO closes; a tool left without one is killed
+    // here, and the folder, whose FIFO Wine cannot remove, goes by sh.
+    void EndOrphanedRun(const HostProcessWatch& script, long toolPid, Tool tool) {
+        m_alive.Reset();
+        if (toolPid > 0) {
+            const HostProcessStat t = HostProcessWatch::Stat(toolPid);
+            // The tool started after the script; a pid taken since by
+            // another program is left alone.
+            if (t.Alive() && t.startTime >= script.First().startTime &&
+                t.name == (tool == Tool::Ffmpeg ? "ffmpeg" : "ffprobe"))
+                Launch({"/bin/kill", "-KILL", std::to_string(toolPid)});
+        }
+        Launch({"/bin/sh", "-c", std::string(kClean) + "clean\n", "sh", HostFolder()});
+        WaitForFolderToGo();
     }
 
     // What was written since the last read.
@@ -175,11 +230,12 @@ private:
         return m_alive.Valid();
     }
 
-    bool WaitForStatus(const FolderWatch& watch, long& status, DWORD timeoutMs) const {
+    // False when the time is up or the script is gone without a status.
+    bool WaitForStatus(const FolderWatch& watch, HostProcessWatch& script, long& status, DWORD timeoutMs) const {
         const DWORD start = GetTickCount();
         while (!ReadNumber(File("status"), status)) {
             const DWORD waited = GetTickCount() - start;
-            if (waited >= timeoutMs) return false;
+            if (waited >= timeoutMs || script.Gone()) return ReadNumber(File("status"), status);
             watch.Wait(timeoutMs - waited < kSinkPeriodMs ? timeoutMs - waited : kSinkPeriodMs);
         }
         return true;
@@ -197,7 +253,7 @@ private:
         const Handle text(CreateFileA(watched.c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
                                       0, nullptr));
-        std::vector<std::string> line = {"/bin/sh", "-c", kScript, "sh", HostFolder(),
+        std::vector<std::string> line = {"/bin/sh", "-c", std::string(kClean) + kScript, "sh", HostFolder(),
                                          tool == Tool::Ffmpeg ? kHostFfmpeg : kHostFfprobe};
         line.insert(line.end(), arguments.begin(), arguments.end());
         if (!Launch(line)) {
@@ -206,44 +262,61 @@ private:
         }
 
         // sh makes the FIFO at once; without it the script never ran.
+        HostProcessWatch script;
+        long number = 0;
         const DWORD start = GetTickCount();
         while (!OpenAlive()) {
-            if (GetTickCount() - start > 30000) {
+            if (!script.Followed() && ReadNumber(File("sh"), number)) script.Follow(number);
+            if (GetTickCount() - start > 30000 || script.Gone()) {
                 RemoveFiles();
                 return result;
             }
             watch.Wait(kSinkPeriodMs);
         }
+        // Written before the FIFO was made.
+        if (!script.Followed() && ReadNumber(File("sh"), number)) script.Follow(number);
 
         result.outcome = RunResult::Finished;
         long status = 0;
         long pid = 0;
         bool stopping = false;
-        for (bool done = false; !done;) {
-            done = ReadNumber(File("status"), status);
+        for (;;) {
+            const bool done = ReadNumber(File("status"), status);
             const std::string fresh = ReadRest(text);
             stopping = !sink(fresh.data(), fresh.size()) || stopping;
             if (done) break;
             // The script writes the pid as soon as the tool starts.
-            if (stopping && (pid != 0 || ReadNumber(File("pid"), pid))) {
-                Stop(watch, pid);
+            if (pid == 0) ReadNumber(File("pid"), pid);
+            if (stopping && pid != 0) {
+                Stop(watch, script, pid);
                 result.outcome = RunResult::Stopped;
-                WaitForStatus(watch, status, 0);
+                if (!WaitForStatus(watch, script, status, 0) && script.Gone()) EndOrphanedRun(script, pid, tool);
                 break;
+            }
+            // The script writes the status before it ends.
+            if (script.Gone() && !ReadNumber(File("status"), status)) {
+                std::fprintf(stderr, "tarvelenc: the script running %s was ended from outside\n",
+                             tool == Tool::Ffmpeg ? "ffmpeg" : "ffprobe");
+                EndOrphanedRun(script, pid, tool);
+                result.outcome = RunResult::EndedFromOutside;
+                return result;
             }
             watch.Wait(kSinkPeriodMs);
         }
+        // A signal the bridge did not send.
+        if (result.outcome == RunResult::Finished && EndedBySignal(status, tool == Tool::Ffmpeg))
+            result.outcome = RunResult::EndedFromOutside;
         result.exitCode = static_cast<int>(status);
         return result;
     }
 
-    void Stop(const FolderWatch& watch, long pid) const {
+    void Stop(const FolderWatch& watch, HostProcessWatch& script, long pid) const {
         long status = 0;
         // TERM lets FFmpeg close the file it writes; KILL if it does not end soon.
         Launch({"/bin/kill", "-TERM", std::to_string(pid)});
-        if (WaitForStatus(watch, status, 5000)) return;
+        if (WaitForStatus(watch, script, status, 5000)) return;
         Launch({"/bin/kill", "-KILL", std::to_string(pid)});
-        WaitForStatus(watch, status, 5000);
+        WaitForStatus(watch, script, status, 5000);
     }
 
     WineUnixFileName m_unixName;

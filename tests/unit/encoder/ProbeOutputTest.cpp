@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using tarvelenc::ParseProbeOutput;
 
 namespace {
@@ -137,6 +139,40 @@ TEST(ParseSourcePicture, ReadsFieldsLightAndRate) {
 }  // namespace
 
 namespace {
+
+// A file cut short is as long as its container says, not as what is left
+// of it; a whole file's own durations stand.
+TEST(ProbeAnswer, TellsTheLengthTheContainerStates) {
+    const std::string picture = "[STREAM]\nwidth=320\nheight=240\nnb_read_packets=1\nnb_read_frames=1\n";
+    const struct {
+        const char* name;
+        std::string stream, format;
+        double length;
+    } cases[] = {
+        // FFmpeg scales a cut AVI's durations to what is left; its header's
+        // frame count at its rate keeps the whole.
+        {"cut avi", "avg_frame_rate=25/1\nduration=15.000000\nnb_frames=751\n", "duration=15.000000", 30.04},
+        {"whole avi", "avg_frame_rate=25/1\nduration=30.000000\nnb_frames=750\n", "duration=30.000000", 30},
+        {"avi, sound longer than picture", "avg_frame_rate=25/1\nduration=10.000000\nnb_frames=250\n",
+         "duration=20.000000", 20},
+        {"ntsc avi", "avg_frame_rate=30000/1001\nduration=2.000000\nnb_frames=300\n", "duration=2.000000", 10.01},
+        {"avi that counts no frames", "avg_frame_rate=25/1\nduration=4.000000\nnb_frames=0\n", "duration=4.000000", 4},
+        // MP4 and Matroska state their durations whole, cut or not.
+        {"cut mp4", "avg_frame_rate=25/1\nduration=30.000000\nnb_frames=750\n", "duration=30.000000", 30},
+        {"variable-rate mp4", "r_frame_rate=25/1\navg_frame_rate=3125/374\nduration=29.920000\nnb_frames=250\n",
+         "duration=29.920000", 29.92},
+        {"cut mkv", "avg_frame_rate=25/1\nduration=N/A\nnb_frames=N/A\n", "duration=30.023000", 30.023},
+        // A frame count without a rate says no length.
+        {"no rate", "avg_frame_rate=0/0\nduration=N/A\nnb_frames=750\n", "duration=N/A", 0},
+        {"stream only", "avg_frame_rate=0/0\nduration=7.200000\n", "duration=N/A", 7.2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = picture + c.stream + "[/STREAM]\n[FORMAT]\n" + c.format + "\n[/FORMAT]\n";
+        EXPECT_NEAR(ParseSourcePicture(text).duration, c.length, 0.001);
+        EXPECT_EQ(ParseProbeOutput(text).durationSeconds, static_cast<int32_t>(std::floor(c.length + 0.5)));
+    }
+}
 
 // One answer serves both readers: frames come first in it, side data sits
 // inside its section, and only the first stream and frame count.

@@ -307,7 +307,7 @@ TEST_F(EncoderBridge, ReplyOfOneStopsTheConversion) {
     s.outputFormat = FormatDvd;
     const std::string output = Clip("stopped.vob");
     const BridgeRun run = RunBridge(ConvertText(s, Source(160, 120), input, output), 1);
-    EXPECT_EQ(run.exitCode, 4u);
+    EXPECT_EQ(run.exitCode, static_cast<DWORD>(ExitStopped));
     const std::vector<int32_t> positions = Positions(run);
     ASSERT_FALSE(positions.empty());
     EXPECT_GE(positions.back(), 1) << "no report after the one answered with 1";
@@ -388,12 +388,12 @@ TEST_F(EncoderBridge, ProbeReportsTheClipOrRefusesIt) {
         {"clip.mp4", {3, 640, 360, 250000000}, 0},
         {"short.avi", {1, 320, 240, 299700300}, 0},
         {"cut.ts", {7, 320, 240, 250000000}, 0},
-        {"noise.mp4", {0, 0, 0, 0}, 1},
-        {"letter.avi", {0, 0, 0, 0}, 1},
-        {"truncated.mp4", {0, 0, 0, 0}, 1},
-        {"truncated.avi", {0, 0, 0, 0}, 1},
-        {"sound.mp3", {0, 0, 0, 0}, 1},
-        {"missing.avi", {0, 0, 0, 0}, 1},
+        {"noise.mp4", {0, 0, 0, 0}, ExitUnreadable},
+        {"letter.avi", {0, 0, 0, 0}, ExitUnreadable},
+        {"truncated.mp4", {0, 0, 0, 0}, ExitUnreadable},
+        {"truncated.avi", {0, 0, 0, 0}, ExitUnreadable},
+        {"sound.mp3", {0, 0, 0, 0}, ExitUnreadable},
+        {"missing.avi", {0, 0, 0, 0}, ExitUnreadable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -493,17 +493,17 @@ TEST_F(EncoderBridge, BadRequestsLoseNothing) {
 
     // The output would be the input itself.
     const BridgeRun same = RunBridge(ConvertText(SettingsRecord(), Source(640, 480), input, input));
-    EXPECT_EQ(same.exitCode, 3u);
+    EXPECT_EQ(same.exitCode, static_cast<DWORD>(ExitWouldReplaceInput));
     EXPECT_TRUE(same.reports.empty());
 
     // An option that means nothing: no run, no output.
     const std::string output = Clip("never.avi");
-    EXPECT_EQ(RunBridge("\"" + input + "\" -o \"" + output + "\" -vf rotate=90 0 " + window).exitCode, 2u);
+    EXPECT_EQ(RunBridge("\"" + input + "\" -o \"" + output + "\" -vf rotate=90 0 " + window).exitCode, static_cast<DWORD>(ExitBadRequest));
     EXPECT_EQ(GetFileAttributesA(output.c_str()), INVALID_FILE_ATTRIBUTES);
 
     // A probe text that cannot be read still gets its refusal.
     const BridgeRun garbled = RunBridge("\"" + input + "\" 1 " + window);
-    EXPECT_EQ(garbled.exitCode, 2u);
+    EXPECT_EQ(garbled.exitCode, static_cast<DWORD>(ExitBadRequest));
     ASSERT_FALSE(garbled.reports.empty());
     EXPECT_EQ(garbled.reports[0].code, static_cast<WPARAM>(NotifyDuration));
     EXPECT_EQ(garbled.reports[0].value, 0);
@@ -536,6 +536,84 @@ TEST_F(EncoderBridge, TellsAFolderThatCannotBeWrittenAndASourceReadInPart) {
 
     const BridgeRun full = RunBridge(ConvertText(SettingsRecord(), Source(320, 240), whole, Clip("ten-out.avi")));
     EXPECT_EQ(full.exitCode, 0u);
+}
+
+// A file cut short is listed at the length its container states, and its
+// conversion keeps what could be read and says it is partial, the same in
+// every container; whole files, variable-rate ones and ones whose sound
+// outlasts the picture among them, convert as done.
+TEST_F(EncoderBridge, ACutFileIsPartialInEveryContainer) {
+    using hosttools::Tools;
+    const std::vector<std::string> picture = {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=20"};
+    const std::vector<std::string> sound = {"-f", "lavfi", "-i", "sine=sample_rate=44100:duration=20"};
+    const std::vector<std::string> avi = {"-c:v", "mpeg4", "-q:v", "5", "-c:a", "pcm_s16le"};
+    const std::vector<std::string> h264 = {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"};
+    // Ten seconds of pictures spread over thirty: the last five at a third of the rate.
+    const std::vector<std::string> gap = {
+        "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=10,setpts='if(lt(T,5),PTS,PTS*3)'", "-fps_mode",
+        "vfr"};
+    const std::vector<std::string> shortPicture = {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=10"};
+    const auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    const struct {
+        const char* name;
+        const char* cutFrom;             // the first half of this file's bytes, or made by
+        std::vector<std::string> made;   // these ffmpeg arguments
+        int32_t length;                  // as the probe reports it
+        EncoderExitStatus exit;
+    } cases[] = {
+        {"whole.avi", nullptr, join({picture, sound, avi}), 20, ExitDone},
+        {"cut.avi", "whole.avi", {}, 20, ExitPartial},
+        // MP4's index in front, as a cut file must have it to be read at all.
+        {"whole.mp4", nullptr, join({picture, sound, h264, {"-movflags", "+faststart"}}), 20, ExitDone},
+        {"cut.mp4", "whole.mp4", {}, 20, ExitPartial},
+        {"whole.mkv", nullptr, join({picture, sound, h264}), 20, ExitDone},
+        {"cut.mkv", "whole.mkv", {}, 20, ExitPartial},
+        {"gap.mp4", nullptr, join({gap, {"-c:v", "libx264", "-preset", "ultrafast"}}), 30, ExitDone},
+        {"gap.mkv", nullptr, join({gap, {"-c:v", "libx264", "-preset", "ultrafast"}}), 30, ExitDone},
+        {"gap.avi", nullptr, join({gap, {"-c:v", "mpeg4"}}), 30, ExitDone},
+        // An AVI tells the picture's length, an MP4 the longer one.
+        {"long-sound.avi", nullptr, join({shortPicture, sound, avi}), 10, ExitDone},
+        {"long-sound.mp4", nullptr, join({shortPicture, sound, h264}), 20, ExitDone},
+    };
+    std::map<std::string, std::string> sources;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.cutFrom) {
+            const std::string& whole = sources[c.cutFrom];
+            ASSERT_TRUE(testsupport::WriteWholeFile(Clip(c.name), whole.substr(0, whole.size() / 2)));
+        } else {
+            std::vector<std::string> arguments = join({{"-nostdin", "-v", "error", "-y"}, c.made});
+            arguments.push_back(Tools().ToolPath(Clip(c.name)));
+            hosttools::HostTool(tarvelenc::Tool::Ffmpeg, arguments);
+        }
+        sources[c.name] = testsupport::ReadWholeFile(Clip(c.name));
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BridgeRun probe = RunBridge(ProbeText(Clip(c.name)));
+        EXPECT_EQ(probe.exitCode, 0u);
+        const std::vector<int32_t> probed = bridgedriver::ProbeValues(probe);
+        ASSERT_EQ(probed.size(), 4u);
+        EXPECT_EQ(probed[0], c.length) << "the length the file states";
+
+        const std::string output = Clip(std::string("converted-") + c.name + ".avi");
+        const BridgeRun run = RunBridge(ConvertText(SettingsRecord(), Source(160, 120), Clip(c.name), output));
+        EXPECT_EQ(run.exitCode, static_cast<DWORD>(c.exit));
+        const std::vector<int32_t> positions = Positions(run);
+        ASSERT_FALSE(positions.empty());
+        if (c.exit == ExitPartial) {
+            EXPECT_LE(positions.back(), c.length * 2 / 3) << "the last report says how far it read";
+        } else {
+            EXPECT_GE(positions.back(), c.length - 1);
+        }
+        EXPECT_NE(GetFileAttributesA(output.c_str()), INVALID_FILE_ATTRIBUTES) << "what was made is kept";
+    }
+    for (const auto& [name, content] : sources)
+        EXPECT_TRUE(testsupport::ReadWholeFile(Clip(name)) == content) << name << " changed";
 }
 
 }  // namespace

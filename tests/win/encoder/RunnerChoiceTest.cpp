@@ -174,6 +174,79 @@ TEST_F(RunnerChoice, HostFfmpegAndItsFilesGoWithAKilledBridge) {
     }
 }
 
+// A pattern for pgrep -f that finds the host processes given the host path
+// ending in `name` (sh and the tool it runs), but neither the bridge, which
+// names it with a backslash, nor the sh that runs pgrep or pkill with it.
+std::string HostPathPattern(const std::string& name) {
+    std::string pattern = "/";
+    for (char c : name) {
+        if (c == '.') pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
+// The host's FFmpeg, or the sh script that runs it, ended by someone other
+// than the bridge: the bridge ends soon with its own status for it, leaving
+// no process or file of its run, and the source as it was.
+TEST_F(RunnerChoice, HostFfmpegEndedFromOutsideEndsTheBridge) {
+    const std::string source = s_folder->File("long.avi"), before = testsupport::ReadWholeFile(source);
+    const struct {
+        const char* name;
+        const char* signal;
+        bool withScript;
+    } cases[] = {
+        {"script and ffmpeg killed", "-KILL", true},
+        {"ffmpeg killed", "-KILL", false},
+        {"ffmpeg terminated", "-TERM", false},  // FFmpeg catches it, closes its file and says 255
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string output = OutputName(c.name, "outside");
+        const std::string run = HostPathPattern(output), ffmpeg = "^/usr/bin/ffmpeg .*" + run;
+        bridgedriver::StartedBridge bridge(Text(source, s_folder->File(output), FormatDvd), "host");
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return bridge.WaitForEnd(100) || HostProcessRuns(ffmpeg); }, 60000));
+        ASSERT_FALSE(bridge.WaitForEnd(0)) << "the bridge ended by itself";
+
+        int code = -1;
+        hosttools::HostProgram({"/usr/bin/pkill", c.signal, "-f", c.withScript ? run : ffmpeg}, code);
+        EXPECT_EQ(code, 0) << "nothing to end";
+        EXPECT_TRUE(bridge.WaitForEnd(15000)) << "the bridge waits for a run that is gone";
+        EXPECT_EQ(bridge.ExitCode(), static_cast<DWORD>(ExitEndedFromOutside));
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return !HostProcessRuns(run); }, 3000)) << "a process of the run is left";
+        EXPECT_TRUE(BridgeTemporaries(bridge.Id()).empty());
+    }
+    EXPECT_TRUE(testsupport::ReadWholeFile(source) == before) << "the source changed";
+}
+
+// A probe whose ffprobe makes no progress (stopped by a host loop the
+// moment it starts) ends as soon as its script is killed, not at the
+// probe's time-out.
+TEST_F(RunnerChoice, AProbeWhoseScriptIsKilledEndsAtOnce) {
+    const std::string name = "waiting-" + std::to_string(GetCurrentProcessId()) + ".avi";
+    const std::string input = s_folder->File(name), run = HostPathPattern(name);
+    const std::string ffprobe = "^/usr/bin/ffprobe .*" + run;
+    ASSERT_TRUE(CopyFileA(s_folder->File("clip.avi").c_str(), input.c_str(), FALSE));
+    const std::string before = testsupport::ReadWholeFile(input);
+    int code = -1;
+    hosttools::HostProgram({"/bin/sh", "-c",
+                            "(i=0; while [ $i -lt 5000 ]; do pkill -STOP -f \"$1\" && exit; i=$((i+1)); done) "
+                            ">/dev/null 2>&1 &",
+                            "sh", ffprobe},
+                           code);
+    ASSERT_EQ(code, 0);
+    bridgedriver::StartedBridge bridge(bridgedriver::ProbeText(input), "host");
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return bridge.WaitForEnd(100) || HostProcessRuns(ffprobe); }, 60000));
+    ASSERT_FALSE(bridge.WaitForEnd(1500)) << "the probe ended by itself";
+    hosttools::HostProgram({"/usr/bin/pkill", "-KILL", "-f", run}, code);
+    EXPECT_EQ(code, 0) << "nothing to end";
+    EXPECT_TRUE(bridge.WaitForEnd(15000)) << "the probe waits for a run that is gone";
+    EXPECT_EQ(bridge.ExitCode(), static_cast<DWORD>(ExitEndedFromOutside));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !HostProcessRuns(run); }, 3000)) << "a process of the run is left";
+    EXPECT_TRUE(BridgeTemporaries(bridge.Id()).empty());
+    EXPECT_TRUE(testsupport::ReadWholeFile(input) == before) << "the source changed";
+}
+
 // A runner folder left behind by a killed run (Wine cannot delete the FIFO
 // in it) must never be met by a later bridge that gets the same process id:
 // with such a folder under every id Wine hands out, probes still read.
