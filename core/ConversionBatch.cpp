@@ -64,6 +64,7 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
         return outcome;
     }
 
+    m_inputs = m_ports.rows.Paths();
     ClearLeftovers();
 
     m_state.batchStartTick = m_ports.clock.NowMs();
@@ -77,7 +78,6 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
         m_batchSeconds += m_state.jobs.Slot(i).duration;
         m_ports.rows.SetStatus(i, RowStatus());
     }
-    m_inputs = m_ports.rows.Paths();
     m_outputs = PathSet();
     m_running.clear();
     m_stopping = false;
@@ -111,7 +111,6 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
             ++next;
             Lane& lane = *m_running.back();
             lane.input = lane.row < static_cast<int32_t>(m_inputs.size()) ? m_inputs[lane.row] : std::string();
-            lane.before = m_before[static_cast<size_t>(lane.row)];
             ShowRunningFiles(rows.size());
             std::optional<RowRun> ended = StartRow(lane, outputFolder, format);
             if (!ended) continue;
@@ -215,7 +214,7 @@ void ConversionBatch::ClearLeftovers() {
     // Only what ended converters listed as their own goes, and never a file
     // the user listed to convert, whatever its name.
     PathSet listed;
-    for (const std::string& path : m_ports.rows.Paths()) listed.Add(path);
+    for (const std::string& path : m_inputs) listed.Add(path);
     for (const std::string& path : m_ports.files.LeftWorkingFiles()) {
         if (listed.Contains(path) || m_ports.files.Delete(path) || !m_ports.files.Exists(path))
             m_ports.files.ForgetWorkingFile(path);
@@ -360,7 +359,7 @@ ConversionBatch::RowRun ConversionBatch::FinishRow(Lane& lane, const EncoderRun&
             // A part kept is named as such: clip_partial.avi. It takes the
             // place of the part an earlier run of the row kept, while that is
             // as it was made: a retry keeps one part, never another file.
-            const RowStatus& before = lane.before;
+            const RowStatus& before = m_before[static_cast<size_t>(lane.row)];
             std::string name;
             if (before.state == RowStatus::Failed && !before.output.empty() &&
                 m_ports.files.FileSize(before.output) == before.outputBytes && m_ports.files.Delete(before.output))

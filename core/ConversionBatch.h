@@ -77,7 +77,6 @@ private:
         size_t order;  // among the rows this batch converts
         int32_t row;
         std::string input, named, working;
-        RowStatus before;  // what the row was before this batch
         double position = 0;        // as last reported
         int percent = 0;            // as its status shows it
         bool stopConfirmed = false;  // it was told to stop

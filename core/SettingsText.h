@@ -7,10 +7,8 @@
 
 // The C decimal conversion: leading white space, one sign, digits up to the
 // first other character; 0 without digits. Saturates instead of overflowing.
-int32_t ParseDecimal(const char* text);
-
-// Whether the text is one decimal number and nothing else but white space.
-bool IsWholeNumber(const char* text);
+// `end`, when given, gets where the digits end, or `text` without any.
+int32_t ParseDecimal(const char* text, const char** end = nullptr);
 
 // A text that is no number, or a number the rest of the program cannot use
 // (a hand-edited or damaged file), falls back to the key's default rather

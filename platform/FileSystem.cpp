@@ -72,8 +72,9 @@ std::string ProgramWorkingList() {
 
 WindowsFileSystem::WindowsFileSystem(std::string workingList) : m_workingList(std::move(workingList)) {}
 
-bool WindowsFileSystem::EditWorkingList(const std::function<void(std::vector<std::string>&)>& edit) {
-    if (m_workingList.empty()) return false;
+void WindowsFileSystem::EditWorkingList(const std::function<void(std::vector<std::string>&)>& edit) {
+    // Unkept, a working file is still written and renamed; only a crash would leave it.
+    if (m_workingList.empty()) return;
     // Converters started from one folder share the list: each holds it alone
     // for the moment of an edit.
     HANDLE file = INVALID_HANDLE_VALUE;
@@ -83,7 +84,7 @@ bool WindowsFileSystem::EditWorkingList(const std::function<void(std::vector<std
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) break;
         Sleep(10);
     }
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE) return;
     std::string text;
     char buffer[4096];
     DWORD got = 0;
@@ -91,21 +92,19 @@ bool WindowsFileSystem::EditWorkingList(const std::function<void(std::vector<std
     std::vector<std::string> paths = WorkingListPaths(text);
     const std::vector<std::string> before = paths;
     edit(paths);
-    bool ok = true;
     if (paths != before) {
         const std::string written = WorkingListText(paths);
         DWORD put = 0;
-        ok = SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0 &&
-             WriteFile(file, written.data(), static_cast<DWORD>(written.size()), &put, nullptr) &&
-             put == written.size() && SetEndOfFile(file);
+        if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0 &&
+            WriteFile(file, written.data(), static_cast<DWORD>(written.size()), &put, nullptr) &&
+            put == written.size())
+            SetEndOfFile(file);
     }
     CloseHandle(file);
-    return ok;
 }
 
 std::string WindowsFileSystem::WorkingName(const std::string& path) {
     const std::string name = WorkingFileName(path, GetCurrentProcessId(), RandomPart());
-    // Unlisted, it is still written and renamed; only a crash would leave it.
     EditWorkingList([&](std::vector<std::string>& paths) { paths.push_back(name); });
     return name;
 }

@@ -35,9 +35,9 @@ public:
     std::vector<std::string> FileNamesIn(const std::string& folder) override;
 
 private:
-    // Reads the list, lets `edit` change it and writes it back; false when
-    // the list could not be kept.
-    bool EditWorkingList(const std::function<void(std::vector<std::string>&)>& edit);
+    // Reads the list, lets `edit` change it and writes it back; without a
+    // list, or when it cannot be opened, nothing is kept.
+    void EditWorkingList(const std::function<void(std::vector<std::string>&)>& edit);
 
     std::string m_workingList;
 };

@@ -17,6 +17,18 @@ TEST(ParseDecimal, BehavesLikeTheCConversion) {
     EXPECT_EQ(ParseDecimal(nullptr), 0);
 }
 
+TEST(ParseDecimal, SaysWhereItsDigitsEnd) {
+    const struct {
+        const char* text;
+        size_t end;  // 0: no digits
+    } cases[] = {{"abc", 0}, {"", 0}, {"- 5", 0}, {"+", 0}, {" 7", 2}, {"\t-12x", 4}, {"99999999999999999999 ", 20}};
+    for (const auto& c : cases) {
+        const char* end = nullptr;
+        ParseDecimal(c.text, &end);
+        EXPECT_EQ(static_cast<size_t>(end - c.text), c.end) << '"' << c.text << '"';
+    }
+}
+
 const SettingKey& Key(const char* name) {
     for (const SettingKey& key : SettingKeys)
         if (std::string(key.name) == name) return key;
