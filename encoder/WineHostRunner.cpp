@@ -38,6 +38,9 @@ private:
     HANDLE m_handle;
 };
 
+// As the host's /proc names it.
+const char* ToolName(Tool tool) { return tool == Tool::Ffmpeg ? "ffmpeg" : "ffprobe"; }
+
 // The sink is called at least this often, with or without new text.
 constexpr DWORD kSinkPeriodMs = 200;
 
@@ -179,7 +182,7 @@ private:
             // The tool started after the script; a pid taken since by
             // another program is left alone.
             if (t.Alive() && t.startTime >= script.First().startTime &&
-                t.name == (tool == Tool::Ffmpeg ? "ffmpeg" : "ffprobe"))
+                t.name == ToolName(tool))
                 Launch({"/bin/kill", "-KILL", std::to_string(toolPid)});
         }
         Launch({"/bin/sh", "-c", std::string(kClean) + "clean\n", "sh", HostFolder()});
@@ -296,7 +299,7 @@ private:
             // The script writes the status before it ends.
             if (script.Gone() && !ReadNumber(File("status"), status)) {
                 std::fprintf(stderr, "tarvelenc: the script running %s was ended from outside\n",
-                             tool == Tool::Ffmpeg ? "ffmpeg" : "ffprobe");
+                             ToolName(tool));
                 EndOrphanedRun(script, pid, tool);
                 result.outcome = RunResult::EndedFromOutside;
                 return result;

@@ -186,9 +186,22 @@ std::string HostPathPattern(const std::string& name) {
     return pattern;
 }
 
+// Ends with pkill what `pattern` finds of a bridge's run, as someone other
+// than the bridge would: the bridge ends soon with its own status for it,
+// leaving no process or file of the run `run` finds.
+void ExpectEndedFromOutside(bridgedriver::StartedBridge& bridge, const char* signal, const std::string& pattern,
+                            const std::string& run) {
+    int code = -1;
+    hosttools::HostProgram({"/usr/bin/pkill", signal, "-f", pattern}, code);
+    EXPECT_EQ(code, 0) << "nothing to end";
+    EXPECT_TRUE(bridge.WaitForEnd(15000)) << "the bridge waits for a run that is gone";
+    EXPECT_EQ(bridge.ExitCode(), static_cast<DWORD>(ExitEndedFromOutside));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !HostProcessRuns(run); }, 3000)) << "a process of the run is left";
+    EXPECT_TRUE(BridgeTemporaries(bridge.Id()).empty());
+}
+
 // The host's FFmpeg, or the sh script that runs it, ended by someone other
-// than the bridge: the bridge ends soon with its own status for it, leaving
-// no process or file of its run, and the source as it was.
+// than the bridge; the source stays as it was.
 TEST_F(RunnerChoice, HostFfmpegEndedFromOutsideEndsTheBridge) {
     const std::string source = s_folder->File("long.avi"), before = testsupport::ReadWholeFile(source);
     const struct {
@@ -207,14 +220,7 @@ TEST_F(RunnerChoice, HostFfmpegEndedFromOutsideEndsTheBridge) {
         bridgedriver::StartedBridge bridge(Text(source, s_folder->File(output), FormatDvd), "host");
         ASSERT_TRUE(testsupport::WaitUntil([&] { return bridge.WaitForEnd(100) || HostProcessRuns(ffmpeg); }, 60000));
         ASSERT_FALSE(bridge.WaitForEnd(0)) << "the bridge ended by itself";
-
-        int code = -1;
-        hosttools::HostProgram({"/usr/bin/pkill", c.signal, "-f", c.withScript ? run : ffmpeg}, code);
-        EXPECT_EQ(code, 0) << "nothing to end";
-        EXPECT_TRUE(bridge.WaitForEnd(15000)) << "the bridge waits for a run that is gone";
-        EXPECT_EQ(bridge.ExitCode(), static_cast<DWORD>(ExitEndedFromOutside));
-        EXPECT_TRUE(testsupport::WaitUntil([&] { return !HostProcessRuns(run); }, 3000)) << "a process of the run is left";
-        EXPECT_TRUE(BridgeTemporaries(bridge.Id()).empty());
+        ExpectEndedFromOutside(bridge, c.signal, c.withScript ? run : ffmpeg, run);
     }
     EXPECT_TRUE(testsupport::ReadWholeFile(source) == before) << "the source changed";
 }
@@ -238,18 +244,10 @@ TEST_F(RunnerChoice, AProbeWhoseScriptIsKilledEndsAtOnce) {
     bridgedriver::StartedBridge bridge(bridgedriver::ProbeText(input), "host");
     ASSERT_TRUE(testsupport::WaitUntil([&] { return bridge.WaitForEnd(100) || HostProcessRuns(ffprobe); }, 60000));
     ASSERT_FALSE(bridge.WaitForEnd(1500)) << "the probe ended by itself";
-    hosttools::HostProgram({"/usr/bin/pkill", "-KILL", "-f", run}, code);
-    EXPECT_EQ(code, 0) << "nothing to end";
-    EXPECT_TRUE(bridge.WaitForEnd(15000)) << "the probe waits for a run that is gone";
-    EXPECT_EQ(bridge.ExitCode(), static_cast<DWORD>(ExitEndedFromOutside));
-    EXPECT_TRUE(testsupport::WaitUntil([&] { return !HostProcessRuns(run); }, 3000)) << "a process of the run is left";
-    EXPECT_TRUE(BridgeTemporaries(bridge.Id()).empty());
+    ExpectEndedFromOutside(bridge, "-KILL", run, run);
     EXPECT_TRUE(testsupport::ReadWholeFile(input) == before) << "the source changed";
 }
 
-// A runner folder left behind by a killed run (Wine cannot delete the FIFO
-// in it) must never be met by a later bridge that gets the same process id:
-// with such a folder under every id Wine hands out, probes still read.
 // A bridge without its engine says so by its own status, and makes nothing.
 TEST_F(RunnerChoice, AMissingEngineIsToldByItsOwnStatus) {
     TempFolder alone;
@@ -274,6 +272,9 @@ TEST_F(RunnerChoice, AMissingEngineIsToldByItsOwnStatus) {
     EXPECT_EQ(GetFileAttributesA(output.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// A runner folder left behind by a killed run (Wine cannot delete the FIFO
+// in it) must never be met by a later bridge that gets the same process id:
+// with such a folder under every id Wine hands out, probes still read.
 TEST_F(RunnerChoice, FoldersLeftByOtherRunsNeverBlockAProbe) {
     char temp[MAX_PATH] = "";
     GetTempPathA(sizeof temp, temp);
