@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "ArgumentText.h"
+#include "OutputFormats.h"
 #include "BridgeArguments.h"
 #include "FfmpegTranslation.h"
 #include "JobListStore.h"

@@ -1,6 +1,7 @@
 #include "ConversionSettings.h"
 
-#include <cstdio>
+#include "OutputFormats.h"
+#include "SettingsCatalogue.h"
 
 SettingsRecord ConversionSettings;
 
@@ -12,229 +13,45 @@ bool SettingsRecord::operator==(const SettingsRecord& o) const {
 
 namespace {
 
+using R = SettingsRecord;
+
+// Each range is that of the list the setting picks from, so a list that
+// grows takes its setting's range along.
 const SettingKey kSettingKeys[] = {
-    {"Letterbox", &SettingsRecord::letterbox, 1, 0, 1},
+    {"Letterbox", &R::letterbox, 1, 0, 1},
     {"Temporary folder", nullptr, 0, 0, 0},
-    {"Output format", &SettingsRecord::outputFormat, 0, 0, 10},
-    {"TV mode", &SettingsRecord::tvMode, 0, 0, 1},
-    {"MPEG aspect ratio", &SettingsRecord::mpegAspectRatio, 2, 0, 3},
-    {"DVD aspect ratio", &SettingsRecord::dvdAspectRatio, 1, 0, 1},
-    {"AVI quality", &SettingsRecord::aviQuality, 4, 0, 8},
-    {"MPEG1 quality", &SettingsRecord::mpeg1Quality, 3, 0, 4},
-    {"MPEG2 quality", &SettingsRecord::mpeg2Quality, 3, 0, 5},
-    {"SVCD quality", &SettingsRecord::svcdQuality, 4, 0, 4},
-    {"DVD quality", &SettingsRecord::dvdQuality, 5, 0, 5},
-    {"WMV quality", &SettingsRecord::wmvQuality, 5, 0, 8},
-    {"AVI video codec", &SettingsRecord::aviVideoCodec, 0, 0, 1},
-    {"ASF video codec", &SettingsRecord::asfVideoCodec, 2, 0, 2},
-    {"AVI audio codec", &SettingsRecord::aviAudioCodec, 0, 0, 1},
-    {"Divx audio codec", &SettingsRecord::divxAudioCodec, 0, 0, 1},
-    {"Xvid audio codec", &SettingsRecord::xvidAudioCodec, 0, 0, 1},
-    {"DVD audio codec", &SettingsRecord::dvdAudioCodec, 0, 0, 1},
-    {"WMV audio codec", &SettingsRecord::wmvAudioCodec, 1, 0, 1},
-    {"ASF audio codec", &SettingsRecord::asfAudioCodec, 1, 0, 1},
-    {"AVI resolution", &SettingsRecord::aviResolution, 0, 0, 19},
-    {"MPEG resolution", &SettingsRecord::mpegResolution, 0, 0, 17},
-    {"AVI frame rate", &SettingsRecord::aviFrameRate, 0, 0, 7},
-    {"MPEG frame rate", &SettingsRecord::mpegFrameRate, 0, 0, 5},
-    {"Volume", &SettingsRecord::volume, 20, 0, 40},
+    {"Output format", &R::outputFormat, 0, 0, OutputFormats.Last()},
+    {"TV mode", &R::tvMode, 0, 0, TvModes.Last()},
+    {"MPEG aspect ratio", &R::mpegAspectRatio, 2, 0, MpegAspects.Last()},
+    {"DVD aspect ratio", &R::dvdAspectRatio, 1, 0, DiscAspects.Last()},
+    {"AVI quality", &R::aviQuality, 4, 0, AviQualities.Last()},
+    {"MPEG1 quality", &R::mpeg1Quality, 3, 0, Mpeg1Qualities.Last()},
+    {"MPEG2 quality", &R::mpeg2Quality, 3, 0, Mpeg2Qualities.Last()},
+    {"SVCD quality", &R::svcdQuality, 4, 0, SvcdQualities.Last()},
+    {"DVD quality", &R::dvdQuality, 5, 0, DvdQualities.Last()},
+    {"WMV quality", &R::wmvQuality, 5, 0, WmvQualities.Last()},
+    {"AVI video codec", &R::aviVideoCodec, 0, 0, AviVideoCodecs.Last()},
+    {"ASF video codec", &R::asfVideoCodec, 2, 0, AsfVideoCodecs.Last()},
+    {"AVI audio codec", &R::aviAudioCodec, 0, 0, Mp3Ac3Codecs.Last()},
+    {"Divx audio codec", &R::divxAudioCodec, 0, 0, Mp3Ac3Codecs.Last()},
+    {"Xvid audio codec", &R::xvidAudioCodec, 0, 0, Mp3Ac3Codecs.Last()},
+    {"DVD audio codec", &R::dvdAudioCodec, 0, 0, DvdAudioCodecs.Last()},
+    {"WMV audio codec", &R::wmvAudioCodec, 1, 0, WmaCodecs.Last()},
+    {"ASF audio codec", &R::asfAudioCodec, 1, 0, WmaCodecs.Last()},
+    {"AVI resolution", &R::aviResolution, 0, 0, GeneralSizes.Last()},
+    {"MPEG resolution", &R::mpegResolution, 0, 0, MpegSizes.Last()},
+    {"AVI frame rate", &R::aviFrameRate, 0, 0, GeneralFrameRates.Last()},
+    {"MPEG frame rate", &R::mpegFrameRate, 0, 0, MpegFrameRates.Last()},
+    {"Volume", &R::volume, 20, 0, 40},
     // Added with MP4; a file from before it has none of them and loads with their defaults.
-    {"MP4 quality", &SettingsRecord::mp4Quality, 2, 0, 5},
-    {"MP4 resolution", &SettingsRecord::mp4Resolution, 0, 0, 5},
-    {"MP4 frame rate", &SettingsRecord::mp4FrameRate, 0, 0, 7},
-    {"MP4 audio bitrate", &SettingsRecord::mp4AudioBitrate, 2, 0, 4},
+    {"MP4 quality", &R::mp4Quality, 2, 0, Mp4Qualities.Last()},
+    {"MP4 resolution", &R::mp4Resolution, 0, 0, Mp4Sizes.Last()},
+    {"MP4 frame rate", &R::mp4FrameRate, 0, 0, GeneralFrameRates.Last()},
+    {"MP4 audio bitrate", &R::mp4AudioBitrate, 2, 0, Mp4AudioBitrates.Last()},
 };
-
-const QualityEntry kAviQualities[] = {
-    {"1.Lowest (video bitrate: 384kbps; audio bitrate: 64kbps)", 384, 64},
-    {"2.Lower  (video bitrate: 512kbps; audio bitrate: 80kbps)", 512, 80},
-    {"3.Low    (video bitrate: 640kbps; audio bitrate: 96kbps)", 640, 96},
-    {"4.Normal (video bitrate: 768kbps; audio bitrate: 96kbps)", 768, 96},
-    {"5.Medium (video bitrate:1000kbps; audio bitrate:128kbps)", 1000, 128},
-    {"6.Good   (video bitrate:1200kbps; audio bitrate:128kbps)", 1200, 128},
-    {"7.Better (video bitrate:1500kbps; audio bitrate:160kbps)", 1500, 160},
-    {"8.High   (video bitrate:2000kbps; audio bitrate:192kbps)", 2000, 192},
-    {"9.Best   (video bitrate:2500kbps; audio bitrate:224kbps)", 2500, 224},
-};
-
-const QualityEntry kMpeg1Qualities[] = {
-    {"1.Low    (video bitrate: 512kbps; audio bitrate: 96kbps)", 512, 96},
-    {"2.Normal (video bitrate: 640kbps; audio bitrate:128kbps)", 640, 128},
-    {"3.Medium (video bitrate: 800kbps; audio bitrate:128kbps)", 800, 128},
-    {"4.Good   (video bitrate:1000kbps; audio bitrate:192kbps)", 1000, 192},
-    {"5.Best   (video bitrate:1152kbps; audio bitrate:192kbps)", 1152, 192},
-};
-
-const QualityEntry kMpeg2Qualities[] = {
-    {"1.Lower  (video bitrate: 800kbps; audio bitrate: 96kbps)", 800, 96},
-    {"2.Low    (video bitrate:1200kbps; audio bitrate:112kbps)", 1200, 112},
-    {"3.Normal (video bitrate:1600kbps; audio bitrate:128kbps)", 1600, 128},
-    {"4.Medium (video bitrate:2000kbps; audio bitrate:160kbps)", 2000, 160},
-    {"5.Good   (video bitrate:3000kbps; audio bitrate:224kbps)", 3000, 224},
-    {"6.Best   (video bitrate:5000kbps; audio bitrate:224kbps)", 5000, 224},
-};
-
-const QualityEntry kDvdQualities[] = {
-    {"1.Lower  (video bitrate: 800kbps; audio bitrate:112kbps)", 800, 112},
-    {"2.Low    (video bitrate:1200kbps; audio bitrate:112kbps)", 1200, 112},
-    {"3.Normal (video bitrate:1600kbps; audio bitrate:128kbps)", 1600, 128},
-    {"4.Medium (video bitrate:2000kbps; audio bitrate:160kbps)", 2000, 160},
-    {"5.Good   (video bitrate:3000kbps; audio bitrate:224kbps)", 3000, 224},
-    {"6.Best   (video bitrate:5000kbps; audio bitrate:224kbps)", 5000, 224},
-};
-
-const QualityEntry kSvcdQualities[] = {
-    {"1.Low    (video bitrate: 800kbps; audio bitrate:128kbps)", 800, 128},
-    {"2.Normal (video bitrate:1200kbps; audio bitrate:192kbps)", 1200, 192},
-    {"3.Medium (video bitrate:1600kbps; audio bitrate:224kbps)", 1600, 224},
-    {"4.Good   (video bitrate:2000kbps; audio bitrate:224kbps)", 2000, 224},
-    {"5.Best   (video bitrate:2500kbps; audio bitrate:224kbps)", 2500, 224},
-};
-
-const QualityEntry kWmvQualities[] = {
-    {"1.Lowest (video bitrate: 192kbps; audio bitrate: 64kbps)", 192, 64},
-    {"2.Lower  (video bitrate: 256kbps; audio bitrate: 64kbps)", 256, 64},
-    {"3.Low    (video bitrate: 384kbps; audio bitrate: 80kbps)", 384, 80},
-    {"4.Normal (video bitrate: 640kbps; audio bitrate: 96kbps)", 640, 96},
-    {"5.Medium (video bitrate: 768kbps; audio bitrate:128kbps)", 768, 128},
-    {"6.Good   (video bitrate:1000kbps; audio bitrate:128kbps)", 1000, 128},
-    {"7.Better (video bitrate:1250kbps; audio bitrate:160kbps)", 1250, 160},
-    {"8.High   (video bitrate:1500kbps; audio bitrate:192kbps)", 1500, 192},
-    {"9.Best   (video bitrate:2000kbps; audio bitrate:224kbps)", 2000, 224},
-};
-
-// Lower factors keep more detail in more bytes; 23 is x264's own default.
-const QualityEntry kMp4Qualities[] = {
-    {"1.Smallest file  (H.264 constant quality: CRF 28)", 0, 0, 28},
-    {"2.Small file     (H.264 constant quality: CRF 26)", 0, 0, 26},
-    {"3.Normal         (H.264 constant quality: CRF 23)", 0, 0, 23},
-    {"4.Good           (H.264 constant quality: CRF 21)", 0, 0, 21},
-    {"5.High           (H.264 constant quality: CRF 19)", 0, 0, 19},
-    {"6.Best picture   (H.264 constant quality: CRF 17)", 0, 0, 17},
-};
-
-const AudioBitrateEntry kMp4AudioBitrates[] = {
-    {"AAC  96kbps", 96}, {"AAC 128kbps", 128}, {"AAC 160kbps", 160}, {"AAC 192kbps", 192}, {"AAC 256kbps", 256},
-};
-
-const ShortSideEntry kMp4Sizes[] = {
-    {"Original", 0}, {"240p", 240}, {"360p", 360}, {"480p", 480}, {"720p", 720}, {"1080p", 1080},
-};
-
-const char* const kAviVideoCodecs[] = {"Divx", "Xvid"};
-const char* const kMp3Ac3Codecs[] = {"MP3", "AC3"};
-const char* const kDvdAudioCodecs[] = {"AC3", "MP2"};
-const char* const kWmaCodecs[] = {"WMAv1", "WMAv2"};
-const char* const kAsfVideoCodecs[] = {"msmpeg4", "msmpeg4v2", "WMV8"};
-
-const PictureSize kGeneralSizes[] = {
-    {0, 0}, {80, 60}, {96, 72}, {128, 96}, {160, 120}, {176, 120}, {176, 144},
-    {192, 144}, {240, 180}, {320, 200}, {320, 240}, {352, 240}, {352, 288},
-    {480, 272}, {480, 480}, {480, 576}, {624, 352}, {640, 480}, {720, 480}, {720, 576},
-};
-
-const PictureSize kMpegSizes[] = {
-    {0, 0}, {80, 60}, {96, 72}, {128, 96}, {160, 120}, {176, 120}, {176, 144},
-    {192, 144}, {240, 180}, {320, 200}, {320, 240}, {352, 240}, {352, 288},
-    {480, 480}, {480, 576}, {640, 480}, {720, 480}, {720, 576},
-};
-
-const FrameRateEntry kGeneralFrameRates[] = {
-    {"Original", 0.0}, {"14.985 fps", 14.985}, {"20.0 fps", 20.0}, {"23.976 fps", 23.976},
-    {"24.0 fps", 24.0}, {"25.0 fps", 25.0}, {"29.97 fps", 29.97}, {"30.0 fps", 30.0},
-};
-
-const FrameRateEntry kMpegFrameRates[] = {
-    {"Original", 0.0}, {"23.976 fps", 23.976}, {"24.0 fps", 24.0},
-    {"25.0 fps", 25.0}, {"29.97 fps", 29.97}, {"30.0 fps", 30.0},
-};
-
-const AspectEntry kMpegAspects[] = {
-    {"1:1    (PC VAG)", "1/1"},
-    {"4:3    (Standard TV)", "4/3"},
-    {"16:9   (Wide screen TV)", "16/9"},
-    {"2.21:1 (CinemaScope movie)", "2.21/1"},
-};
-
-const AspectEntry kDiscAspects[] = {
-    {"4:3    (Standard TV)", "4/3"},
-    {"16:9   (Wide screen TV)", "16/9"},
-};
-
-const char* const kTvModes[] = {"NTSC", "PAL"};
 
 }  // namespace
 
 const Table<SettingKey> SettingKeys = MakeTable(kSettingKeys);
 const char* const kOutputFolderKey = "Temporary folder";
 const char* const kDefaultOutputFolder = "C:\\output video\\";
-
-const Table<QualityEntry> AviQualities = MakeTable(kAviQualities);
-const Table<QualityEntry> Mpeg1Qualities = MakeTable(kMpeg1Qualities);
-const Table<QualityEntry> Mpeg2Qualities = MakeTable(kMpeg2Qualities);
-const Table<QualityEntry> SvcdQualities = MakeTable(kSvcdQualities);
-const Table<QualityEntry> DvdQualities = MakeTable(kDvdQualities);
-const Table<QualityEntry> WmvQualities = MakeTable(kWmvQualities);
-const Table<QualityEntry> Mp4Qualities = MakeTable(kMp4Qualities);
-const char* const kMp4Preset = "veryfast";
-
-namespace {
-
-const OutputFormatInfo kOutputFormats[] = {
-    {"AVI Format (*.avi)", FormatFamily::Avi, "avi", &SettingsRecord::aviQuality, MakeTable(kAviQualities)},
-    {"MPEG1 Format (*.mpg)", FormatFamily::Mpeg, "mpeg", &SettingsRecord::mpeg1Quality, MakeTable(kMpeg1Qualities)},
-    {"MPEG2 Format (*.mpg)", FormatFamily::Mpeg, "mpeg", &SettingsRecord::mpeg2Quality, MakeTable(kMpeg2Qualities)},
-    {"DivX Format (*.avi)", FormatFamily::Avi, "avi", &SettingsRecord::aviQuality, MakeTable(kAviQualities)},
-    {"Xvid Format (*.avi)", FormatFamily::Avi, "avi", &SettingsRecord::aviQuality, MakeTable(kAviQualities)},
-    {"VCD compatible MPEG1 Format (*.mpg)", FormatFamily::Disc, "mpeg", &SettingsRecord::mpeg1Quality, MakeTable(kMpeg1Qualities)},
-    {"SVCD compatible MPEG2 Format (*.mpg)", FormatFamily::Disc, "mpeg", &SettingsRecord::svcdQuality, MakeTable(kSvcdQualities)},
-    {"DVD compatible MPEG2 Format (*.vob)", FormatFamily::Disc, "vob", &SettingsRecord::dvdQuality, MakeTable(kDvdQualities)},
-    {"WMV Format (*.wmv)", FormatFamily::Wmv, "wmv", &SettingsRecord::wmvQuality, MakeTable(kWmvQualities)},
-    {"ASF Format (*.ASF)", FormatFamily::Wmv, "asf", &SettingsRecord::wmvQuality, MakeTable(kWmvQualities)},
-    {"MP4 Format (*.mp4)", FormatFamily::Mp4, "mp4", &SettingsRecord::mp4Quality, MakeTable(kMp4Qualities)},
-};
-
-}  // namespace
-
-const Table<OutputFormatInfo> OutputFormats = MakeTable(kOutputFormats);
-
-const Table<const char*> AviVideoCodecs = MakeTable(kAviVideoCodecs);
-const Table<const char*> Mp3Ac3Codecs = MakeTable(kMp3Ac3Codecs);
-const Table<const char*> DvdAudioCodecs = MakeTable(kDvdAudioCodecs);
-const Table<const char*> WmaCodecs = MakeTable(kWmaCodecs);
-const Table<const char*> AsfVideoCodecs = MakeTable(kAsfVideoCodecs);
-const Table<AudioBitrateEntry> Mp4AudioBitrates = MakeTable(kMp4AudioBitrates);
-const Table<ShortSideEntry> Mp4Sizes = MakeTable(kMp4Sizes);
-
-const Table<PictureSize> GeneralSizes = MakeTable(kGeneralSizes);
-const Table<PictureSize> MpegSizes = MakeTable(kMpegSizes);
-
-const Table<FrameRateEntry> GeneralFrameRates = MakeTable(kGeneralFrameRates);
-const Table<FrameRateEntry> MpegFrameRates = MakeTable(kMpegFrameRates);
-
-const Table<AspectEntry> MpegAspects = MakeTable(kMpegAspects);
-const Table<AspectEntry> DiscAspects = MakeTable(kDiscAspects);
-
-const Table<const char*> TvModes = MakeTable(kTvModes);
-const char* const kNoneLabel = "None";
-const char* const kOriginalLabel = "Original";
-const char* const kAutoLabel = "Auto";
-const char* const kMpeg1CodecLabel = "MPEG1";
-const char* const kMpeg2CodecLabel = "MPEG2";
-const char* const kH264CodecLabel = "H.264";
-
-std::string SizeLabel(const PictureSize& size) {
-    if (size.width == 0 && size.height == 0) return kOriginalLabel;
-    char text[32];
-    std::snprintf(text, sizeof text, "%d x %d", size.width, size.height);
-    return text;
-}
-
-std::string VolumeLabel(int32_t volume) {
-    char text[32];
-    if (volume < 20)
-        std::snprintf(text, sizeof text, "-%ddb", 20 - volume);
-    else
-        std::snprintf(text, sizeof text, "+%ddb", volume - 20);
-    return text;
-}

@@ -1,23 +1,10 @@
-// The conversion settings, the output formats and the preset tables.
+// The conversion settings: the record the whole program reads and the keys
+// option.ini keeps it under.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-// A fixed list of the program's data; the lists are shown by index in the dialogs.
-template <class T>
-struct Table {
-    const T* items;
-    int count;
-
-    bool Has(int32_t i) const { return i >= 0 && i < count; }
-    const T& operator[](int32_t i) const { return items[i]; }
-    const T* begin() const { return items; }
-    const T* end() const { return items + count; }
-};
-
-template <class T, int N>
-constexpr Table<T> MakeTable(const T (&items)[N]) { return Table<T>{items, N}; }
+#include "Table.h"
 
 // Every value is an index into one of the lists below.
 struct SettingsRecord {
@@ -72,92 +59,3 @@ struct SettingKey {
 extern const Table<SettingKey> SettingKeys;
 extern const char* const kOutputFolderKey;
 extern const char* const kDefaultOutputFolder;
-
-enum OutputFormatIndex : int32_t {
-    FormatAvi = 0, FormatMpeg1, FormatMpeg2, FormatDivx, FormatXvid,
-    FormatVcd, FormatSvcd, FormatDvd, FormatWmv, FormatAsf, FormatMp4,
-};
-
-enum class FormatFamily { Avi, Mpeg, Disc, Wmv, Mp4 };
-
-struct QualityEntry {
-    const char* label;
-    int32_t video;  // kbit/s
-    int32_t audio;  // kbit/s
-    int32_t rateFactor = 0;  // x264's constant rate factor, for MP4 instead of a bit rate
-};
-
-struct OutputFormatInfo {
-    const char* label;
-    FormatFamily family;
-    const char* extension;
-    int32_t SettingsRecord::*quality;
-    Table<QualityEntry> qualities;
-};
-
-extern const Table<OutputFormatInfo> OutputFormats;
-
-extern const Table<QualityEntry> AviQualities;
-extern const Table<QualityEntry> Mpeg1Qualities;
-extern const Table<QualityEntry> Mpeg2Qualities;
-extern const Table<QualityEntry> SvcdQualities;
-extern const Table<QualityEntry> DvdQualities;
-extern const Table<QualityEntry> WmvQualities;
-extern const Table<QualityEntry> Mp4Qualities;
-// x264's speed preset for every MP4 quality.
-extern const char* const kMp4Preset;
-
-// Codec lists, as the lists show them.
-extern const Table<const char*> AviVideoCodecs;   // "AVI video codec"
-extern const Table<const char*> Mp3Ac3Codecs;     // "AVI/Divx/Xvid audio codec"
-extern const Table<const char*> DvdAudioCodecs;   // "DVD audio codec"
-extern const Table<const char*> WmaCodecs;        // "WMV/ASF audio codec"
-extern const Table<const char*> AsfVideoCodecs;   // "ASF video codec"
-
-struct AudioBitrateEntry {
-    const char* label;
-    int32_t kbps;
-};
-extern const Table<AudioBitrateEntry> Mp4AudioBitrates;  // "MP4 audio bitrate"
-
-struct PictureSize {
-    int32_t width;   // 0 with height 0: keep the source size
-    int32_t height;
-};
-
-extern const Table<PictureSize> GeneralSizes;  // "AVI resolution"
-extern const Table<PictureSize> MpegSizes;     // "MPEG resolution"
-std::string SizeLabel(const PictureSize& size);
-
-// MP4 sizes are named by their short side; the long side follows the source.
-struct ShortSideEntry {
-    const char* label;
-    int32_t shortSide;  // 0: the source's own size
-};
-extern const Table<ShortSideEntry> Mp4Sizes;  // "MP4 resolution"
-
-struct FrameRateEntry {
-    const char* label;
-    double fps;  // 0 for "Original"
-};
-
-extern const Table<FrameRateEntry> GeneralFrameRates;  // "AVI frame rate"
-extern const Table<FrameRateEntry> MpegFrameRates;     // "MPEG frame rate"
-
-struct AspectEntry {
-    const char* label;
-    const char* text;  // what the encoder receives
-};
-
-extern const Table<AspectEntry> MpegAspects;  // "MPEG aspect ratio"
-extern const Table<AspectEntry> DiscAspects;  // "DVD aspect ratio"
-
-extern const Table<const char*> TvModes;
-extern const char* const kNoneLabel;      // a format without the setting
-extern const char* const kOriginalLabel;  // no scaling, source frame rate
-extern const char* const kAutoLabel;      // WMV family frame rate
-extern const char* const kMpeg1CodecLabel;  // the fixed video codec of MPEG1 and VCD
-extern const char* const kMpeg2CodecLabel;  // the fixed video codec of MPEG2, SVCD and DVD
-extern const char* const kH264CodecLabel;   // the fixed video codec of MP4
-
-std::string VolumeLabel(int32_t volume);

@@ -4,36 +4,17 @@
 #include <cmath>
 
 #include "JobListStore.h"
-
-void SelectBitrates(const SettingsRecord& s, EncodeTargets& t) {
-    if (!OutputFormats.Has(s.outputFormat)) return;
-    const OutputFormatInfo& format = OutputFormats[s.outputFormat];
-    const int32_t index = s.*format.quality;
-    if (!format.qualities.Has(index)) return;
-    t.VideoBitrate = format.qualities[index].video;
-    t.AudioBitrate = format.qualities[index].audio;
-    t.RateFactor = format.qualities[index].rateFactor;
-    if (s.outputFormat == FormatMp4 && Mp4AudioBitrates.Has(s.mp4AudioBitrate))
-        t.AudioBitrate = Mp4AudioBitrates[s.mp4AudioBitrate].kbps;
-}
-
-void SelectAspectText(const SettingsRecord& s, std::string& aspect) {
-    switch (s.outputFormat) {
-    case FormatMpeg1:
-    case FormatMpeg2:
-        if (MpegAspects.Has(s.mpegAspectRatio)) aspect = MpegAspects[s.mpegAspectRatio].text;
-        break;
-    case FormatVcd:
-    case FormatSvcd:
-    case FormatDvd:
-        if (DiscAspects.Has(s.dvdAspectRatio)) aspect = DiscAspects[s.dvdAspectRatio].text;
-        break;
-    default:
-        break;
-    }
-}
+#include "OutputFormats.h"
 
 namespace {
+
+bool IsPal(const SettingsRecord& s) { return s.tvMode != 0; }
+
+const Table<AspectEntry>* AspectsOf(ListSource source) {
+    if (source == ListSource::MpegAspects) return &MpegAspects;
+    if (source == ListSource::DiscAspects) return &DiscAspects;
+    return nullptr;
+}
 
 double ListRate(const Table<FrameRateEntry>& list, int32_t index) {
     return list.Has(index) ? list[index].fps : 30.0;
@@ -53,40 +34,54 @@ double MpegRateFromSource(double r) {
     return 30.0;
 }
 
-bool IsPal(const SettingsRecord& s) { return s.tvMode != 0; }
+// What "Original" gives: 0 keeps each frame's own time.
+double RateFromSource(FormatFamily family, double r) {
+    switch (family) {
+    case FormatFamily::Avi: return AviRateFromSource(r);
+    case FormatFamily::Mpeg: return MpegRateFromSource(r);
+    default: return 0.0;
+    }
+}
 
 }  // namespace
 
+void SelectBitrates(const SettingsRecord& s, EncodeTargets& t) {
+    const OutputFormatInfo* format = FormatOf(s);
+    if (!format) return;
+    const int32_t index = s.*format->quality.field;
+    if (!format->qualities.Has(index)) return;
+    t.VideoBitrate = format->qualities[index].video;
+    t.AudioBitrate = format->qualities[index].audio;
+    t.RateFactor = format->qualities[index].rateFactor;
+    // A format whose audio list offers bit rates takes the chosen one.
+    const ListRule& audio = format->audioCodec;
+    if (audio.source == ListSource::Mp4AudioBitrates && Mp4AudioBitrates.Has(s.*audio.field))
+        t.AudioBitrate = Mp4AudioBitrates[s.*audio.field].kbps;
+}
+
+void SelectAspectText(const SettingsRecord& s, std::string& aspect) {
+    const OutputFormatInfo* format = FormatOf(s);
+    if (!format) return;
+    const Table<AspectEntry>* list = AspectsOf(format->aspect.source);
+    if (list && list->Has(s.*format->aspect.field)) aspect = (*list)[s.*format->aspect.field].text;
+}
+
 void SelectFrameRate(const SettingsRecord& s, const MediaInfo& source, EncodeTargets& t) {
-    switch (s.outputFormat) {
-    case FormatAvi:
-    case FormatDivx:
-    case FormatXvid:
-        t.OutputFrameRate = s.aviFrameRate == 0 ? AviRateFromSource(source.frameRate)
-                                                : ListRate(GeneralFrameRates, s.aviFrameRate);
+    const OutputFormatInfo* format = FormatOf(s);
+    if (!format) return;
+    const ListRule& rate = format->frameRate;
+    switch (rate.source) {
+    case ListSource::DiscFrameRates: t.OutputFrameRate = format->disc.rates[IsPal(s) ? 1 : 0]; break;
+    case ListSource::Auto: t.OutputFrameRate = 1000.0; break;
+    case ListSource::GeneralFrameRates:
+    case ListSource::MpegFrameRates: {
+        const int32_t index = s.*rate.field;
+        const Table<FrameRateEntry>& list =
+            rate.source == ListSource::MpegFrameRates ? MpegFrameRates : GeneralFrameRates;
+        t.OutputFrameRate = index == 0 ? RateFromSource(format->family, source.frameRate) : ListRate(list, index);
         break;
-    case FormatMpeg1:
-    case FormatMpeg2:
-        t.OutputFrameRate = s.mpegFrameRate == 0 ? MpegRateFromSource(source.frameRate)
-                                                 : ListRate(MpegFrameRates, s.mpegFrameRate);
-        break;
-    case FormatVcd:
-        t.OutputFrameRate = IsPal(s) ? 25.0 : 23.976;
-        break;
-    case FormatSvcd:
-    case FormatDvd:
-        t.OutputFrameRate = IsPal(s) ? 25.0 : 29.97;
-        break;
-    case FormatWmv:
-    case FormatAsf:
-        t.OutputFrameRate = 1000.0;
-        break;
-    case FormatMp4:
-        // Original keeps each frame's own time, so phone clips of a variable rate stay in step.
-        t.OutputFrameRate = s.mp4FrameRate == 0 ? 0.0 : ListRate(GeneralFrameRates, s.mp4FrameRate);
-        break;
-    default:
-        break;
+    }
+    default: break;
     }
 }
 
@@ -103,15 +98,15 @@ PictureSize ListSize(const Table<PictureSize>& list, int32_t index) {
 }  // namespace
 
 void SelectOutputSize(const SettingsRecord& s, EncodeTargets& t) {
+    const OutputFormatInfo* format = FormatOf(s);
+    const ListSource sizes = format ? format->resolution.source : ListSource::GeneralSizes;
     PictureSize size;
-    switch (s.outputFormat) {
-    case FormatVcd: size = {352, IsPal(s) ? 288 : 240}; break;
-    case FormatSvcd: size = {480, IsPal(s) ? 576 : 480}; break;
-    case FormatDvd: size = {720, IsPal(s) ? 576 : 480}; break;
-    case FormatMpeg1:
-    case FormatMpeg2: size = ListSize(MpegSizes, s.mpegResolution); break;
-    default: size = ListSize(GeneralSizes, s.aviResolution); break;
-    }
+    if (sizes == ListSource::DiscSizes)
+        size = {format->disc.width, format->disc.heights[IsPal(s) ? 1 : 0]};
+    else if (sizes == ListSource::MpegSizes)
+        size = ListSize(MpegSizes, s.*format->resolution.field);
+    else
+        size = ListSize(GeneralSizes, s.aviResolution);
     t.OutputWidth = size.width;
     t.OutputHeight = size.height;
 }
@@ -137,9 +132,11 @@ PictureSize Mp4OutputSize(int32_t shortSide, const MediaInfo& source) {
 
 LetterboxExcess ComputeLetterboxPadding(const SettingsRecord& s, const MediaInfo& source, EncodeTargets& t) {
     LetterboxExcess excess;
-    if (s.outputFormat == FormatMp4) {
+    const OutputFormatInfo* format = FormatOf(s);
+    if (format && format->resolution.source == ListSource::Mp4Sizes) {
         // The frame follows the source's shape: there is nothing to pad.
-        const PictureSize size = Mp4OutputSize(Mp4Sizes.Has(s.mp4Resolution) ? Mp4Sizes[s.mp4Resolution].shortSide : 0, source);
+        const int32_t index = s.*format->resolution.field;
+        const PictureSize size = Mp4OutputSize(Mp4Sizes.Has(index) ? Mp4Sizes[index].shortSide : 0, source);
         t.OutputWidth = size.width;
         t.OutputHeight = size.height;
         return excess;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ConversionSettings.h"
+#include "SettingsCatalogue.h"
 
 struct MediaInfo;
 

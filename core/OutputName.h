@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ConversionSettings.h"
+#include "OutputFormats.h"
 
 const char* FormatExtension(int32_t format);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ConversionSettings.h"
+#include "OutputFormats.h"
 
 enum class ChoiceList { Quality, VideoCodec, AudioCodec, TvMode, Resolution, FrameRate, AspectRatio };
 
@@ -19,6 +20,9 @@ struct ListChoices {
     bool enabled = false;
 };
 
+// The output formats, with the record's selected.
+ListChoices FormatChoices(const SettingsRecord& s);
+
 // The list as the record's "Output format" shows it; an unknown format
 // shows every list empty and disabled.
 ListChoices ChoicesFor(ChoiceList list, const SettingsRecord& s);
@@ -27,3 +31,8 @@ ListChoices ChoicesFor(ChoiceList list, const SettingsRecord& s);
 // that the format does not let the user change, and an index outside the
 // list, change nothing.
 void StoreChoice(ChoiceList list, int32_t index, SettingsRecord& s);
+
+// The main window's quick lists, TvMode and AspectRatio: the TV modes,
+// enabled where the format takes one; the format's own aspects, or the TV
+// aspects shown disabled for a format without one.
+ListChoices QuickChoicesFor(ChoiceList list, const SettingsRecord& s);

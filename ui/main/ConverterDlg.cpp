@@ -12,12 +12,14 @@
 #include "AboutDlg.h"
 #include "App.h"
 #include "ArgumentText.h"
+#include "ComboBox.h"
 #include "ConversionBatch.h"
 #include "EncoderProcess.h"
 #include "EncoderReport.h"
 #include "HelpLaunch.h"
 #include "LinkText.h"
 #include "JobListStore.h"
+#include "OutputSettingsChoices.h"
 #include "OutputSettingsDlg.h"
 #include "PathText.h"
 #include "ProgressDlg.h"
@@ -89,21 +91,6 @@ const ImageButtonSetup kImageButtons[] = {
     {&CConverterDlg::m_moveUpButton, IDI_MOVE_UP, 0, "Move the selected video file up"},
     {&CConverterDlg::m_moveDownButton, IDI_MOVE_DOWN, 0, "Move the selected video file down"},
 };
-
-void FillCombo(const CWindow& combo, const char* const* items, int count) {
-    SendMessageA(combo.m_hWnd, CB_RESETCONTENT, 0, 0);
-    for (int i = 0; i < count; ++i) SendMessageA(combo.m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items[i]));
-}
-
-int ComboSelection(const CWindow& combo) {
-    return static_cast<int>(SendMessageA(combo.m_hWnd, CB_GETCURSEL, 0, 0));
-}
-
-void SelectCombo(const CWindow& combo, int index) { SendMessageA(combo.m_hWnd, CB_SETCURSEL, index, 0); }
-
-bool IsDiscFormat(int32_t format) { return format == FormatVcd || format == FormatSvcd || format == FormatDvd; }
-
-bool IsMpegFormat(int32_t format) { return format == FormatMpeg1 || format == FormatMpeg2; }
 
 }  // namespace
 
@@ -199,11 +186,7 @@ BOOL CConverterDlg::OnInitDialog() {
         ShowWindow(ProgressWindow->m_hWnd, SW_HIDE);
     }
 
-    std::vector<const char*> formats;
-    for (const OutputFormatInfo& format : OutputFormats) formats.push_back(format.label);
-    FillCombo(m_formatCombo, formats.data(), static_cast<int>(formats.size()));
-    FillCombo(m_tvModeCombo, TvModes.items, TvModes.count);
-    SelectCombo(m_formatCombo, ConversionSettings.outputFormat);
+    ShowChoices(m_formatCombo, FormatChoices(ConversionSettings));
     UpdateTvModeCombo();
     UpdateAspectCombo();
     return TRUE;
@@ -239,20 +222,10 @@ void CConverterDlg::ConfigureImageButtons() {
     }
 }
 
-void CConverterDlg::UpdateTvModeCombo() {
-    SelectCombo(m_tvModeCombo, ConversionSettings.tvMode);
-    EnableWindow(m_tvModeCombo.m_hWnd, IsDiscFormat(ConversionSettings.outputFormat));
-}
+void CConverterDlg::UpdateTvModeCombo() { ShowChoices(m_tvModeCombo, QuickChoicesFor(ChoiceList::TvMode, ConversionSettings)); }
 
 void CConverterDlg::UpdateAspectCombo() {
-    const int32_t format = ConversionSettings.outputFormat;
-    const Table<AspectEntry>& list = IsMpegFormat(format) ? MpegAspects : DiscAspects;
-    std::vector<const char*> labels;
-    for (const AspectEntry& entry : list) labels.push_back(entry.label);
-    FillCombo(m_aspectCombo, labels.data(), static_cast<int>(labels.size()));
-    SelectCombo(m_aspectCombo, IsMpegFormat(format) ? ConversionSettings.mpegAspectRatio
-                                                    : ConversionSettings.dvdAspectRatio);
-    EnableWindow(m_aspectCombo.m_hWnd, IsMpegFormat(format) || IsDiscFormat(format));
+    ShowChoices(m_aspectCombo, QuickChoicesFor(ChoiceList::AspectRatio, ConversionSettings));
 }
 
 void CConverterDlg::OnSelchangeFormatCombo() {
@@ -270,11 +243,7 @@ void CConverterDlg::OnSelchangeTvModeCombo() {
 
 void CConverterDlg::OnSelchangeAspectCombo() {
     const int selected = ComboSelection(m_aspectCombo);
-    if (selected < 0) return;
-    if (IsMpegFormat(ConversionSettings.outputFormat))
-        ConversionSettings.mpegAspectRatio = selected;
-    else
-        ConversionSettings.dvdAspectRatio = selected;
+    if (selected >= 0) StoreChoice(ChoiceList::AspectRatio, selected, ConversionSettings);
 }
 
 void CConverterDlg::OnChangeOutputFolder() {
@@ -438,7 +407,7 @@ void CConverterDlg::OnHomePage() { OpenTarget(kHomePageAddress, SW_SHOW); }
 void CConverterDlg::OnOutputSettings() {
     COutputSettingsDlg dialog;
     if (dialog.DoModal() != IDOK) return;
-    SelectCombo(m_formatCombo, ConversionSettings.outputFormat);
+    ShowChoices(m_formatCombo, FormatChoices(ConversionSettings));
     UpdateTvModeCombo();
     UpdateAspectCombo();
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "ComboBox.h"
 #include "resource.h"
 
 const MessageEntry<COutputSettingsDlg> COutputSettingsDlg::kMessages[] = {
@@ -21,10 +22,6 @@ const MessageEntry<COutputSettingsDlg> COutputSettingsDlg::kMessages[] = {
 namespace {
 
 const int kVolumeMax = 40;
-
-int ComboSelection(const CWindow& combo) {
-    return static_cast<int>(SendMessageA(combo.m_hWnd, CB_GETCURSEL, 0, 0));
-}
 
 }  // namespace
 
@@ -48,9 +45,7 @@ BOOL COutputSettingsDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_working = ConversionSettings;
 
-    for (const OutputFormatInfo& format : OutputFormats)
-        SendMessageA(m_formatCombo.m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(format.label));
-    SendMessageA(m_formatCombo.m_hWnd, CB_SETCURSEL, m_working.outputFormat, 0);
+    ShowChoices(m_formatCombo, FormatChoices(m_working));
     SendMessageA(m_letterboxCheck.m_hWnd, BM_SETCHECK, m_working.letterbox == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
 
     FillFormatLists();
@@ -68,13 +63,8 @@ void COutputSettingsDlg::FillFormatLists() {
 }
 
 void COutputSettingsDlg::FillList(ChoiceList list, const CWindow& combo) {
-    const ListChoices choices = ChoicesFor(list, m_working);
-    SendMessageA(combo.m_hWnd, CB_RESETCONTENT, 0, 0);
-    for (const std::string& label : choices.labels)
-        SendMessageA(combo.m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(label.c_str()));
     // A value beyond the list (from a hand-edited file) leaves it without a selection.
-    SendMessageA(combo.m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(choices.selection), 0);
-    EnableWindow(combo.m_hWnd, choices.enabled);
+    ShowChoices(combo, ChoicesFor(list, m_working));
 }
 
 void COutputSettingsDlg::FillQualityList() { FillList(ChoiceList::Quality, m_qualityCombo); }

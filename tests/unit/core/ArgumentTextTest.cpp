@@ -4,6 +4,7 @@
 
 
 #include "JobListStore.h"
+#include "OutputFormats.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "ConversionSettings.h"
+#include "OutputFormats.h"
 #include "EncoderProtocol.h"
 #include "FakeWorld.h"
 

@@ -1,4 +1,5 @@
 #include "ConversionSettings.h"
+#include "OutputFormats.h"
 
 #include <gtest/gtest.h>
 

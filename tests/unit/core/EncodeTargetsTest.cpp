@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "JobListStore.h"
+#include "OutputFormats.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "ConversionSettings.h"
+#include "OutputFormats.h"
 #include "FakeWorld.h"
 
 using fakeworld::FakeWorld;

@@ -264,3 +264,61 @@ TEST(OutputSettingsChoices, ValueBeyondItsListSelectsNothingAndStays) {
 }
 
 }  // namespace
+
+// The main window's TV mode and aspect lists follow the format as its row says.
+TEST(QuickChoices, TvModeAndAspectByFormat) {
+    const Labels mpegAspects = {"1:1    (PC VAG)", k43, k169, "2.21:1 (CinemaScope movie)"};
+    const Labels discAspects = {k43, k169};
+    struct Row {
+        int32_t format;
+        bool tvModeEnabled;
+        Labels aspects;
+        int32_t aspectSelection;  // the defaults: MPEG 2, DVD 1
+        bool aspectEnabled;
+    };
+    const Row rows[] = {
+        {FormatAvi, false, discAspects, 1, false},  {FormatMpeg1, false, mpegAspects, 2, true},
+        {FormatMpeg2, false, mpegAspects, 2, true}, {FormatDivx, false, discAspects, 1, false},
+        {FormatXvid, false, discAspects, 1, false}, {FormatVcd, true, discAspects, 1, true},
+        {FormatSvcd, true, discAspects, 1, true},   {FormatDvd, true, discAspects, 1, true},
+        {FormatWmv, false, discAspects, 1, false},  {FormatAsf, false, discAspects, 1, false},
+        {FormatMp4, false, discAspects, 1, false},  {OutputFormats.count, false, discAspects, 1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "format " << row.format);
+        const SettingsRecord s = WithFormat(row.format, 1);
+        const ListChoices tv = QuickChoicesFor(ChoiceList::TvMode, s);
+        EXPECT_EQ(tv.labels, (Labels{"NTSC", "PAL"}));
+        EXPECT_EQ(tv.selection, 1);
+        EXPECT_EQ(tv.enabled, row.tvModeEnabled);
+        const ListChoices aspect = QuickChoicesFor(ChoiceList::AspectRatio, s);
+        EXPECT_EQ(aspect.labels, row.aspects);
+        EXPECT_EQ(aspect.selection, row.aspectSelection);
+        EXPECT_EQ(aspect.enabled, row.aspectEnabled);
+    }
+}
+
+// Every setting but the shared ones belongs to some format's list, so a
+// format's row says all it owns.
+TEST(OutputFormats, EverySettingIsOwnedByAFormatsList) {
+    for (const SettingKey& key : SettingKeys) {
+        if (!key.field || key.field == &SettingsRecord::letterbox || key.field == &SettingsRecord::volume ||
+            key.field == &SettingsRecord::outputFormat)
+            continue;
+        bool owned = false;
+        for (const OutputFormatInfo& format : OutputFormats)
+            for (const ListRule* rule : {&format.quality, &format.videoCodec, &format.audioCodec, &format.tvMode,
+                                         &format.resolution, &format.frameRate, &format.aspect})
+                owned = owned || (rule->editable && rule->field == key.field);
+        EXPECT_TRUE(owned) << key.name;
+    }
+}
+
+TEST(OutputFormats, FormatListShowsEveryRowWithTheRecordsSelected) {
+    const ListChoices formats = FormatChoices(WithFormat(FormatSvcd));
+    ASSERT_EQ(formats.labels.size(), static_cast<size_t>(OutputFormats.count));
+    EXPECT_EQ(formats.labels[FormatAsf], "ASF Format (*.ASF)");
+    EXPECT_EQ(formats.labels[FormatMp4], "MP4 Format (*.mp4)");
+    EXPECT_EQ(formats.selection, FormatSvcd);
+    EXPECT_TRUE(formats.enabled);
+}

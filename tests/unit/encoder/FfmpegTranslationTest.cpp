@@ -8,6 +8,7 @@
 #include "BridgeArguments.h"
 #include "ArgumentText.h"
 #include "JobListStore.h"
+#include "OutputFormats.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "ConversionSettings.h"
+#include "OutputFormats.h"
 #include "FfmpegTranslation.h"
 #include "JobListStore.h"
 

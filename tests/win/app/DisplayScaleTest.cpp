@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "ConversionSettings.h"
+#include "OutputFormats.h"
 
 #include "ProgramDriver.h"
 #include "resource.h"

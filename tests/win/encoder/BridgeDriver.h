@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ConversionSettings.h"
+#include "OutputFormats.h"
 #include "JobListStore.h"
 
 namespace bridgedriver {

@@ -2,7 +2,7 @@
 // converted, and the outputs read back with ffprobe.
 #include <gtest/gtest.h>
 
-#include "ConversionSettings.h"
+#include "OutputFormats.h"
 #include "HostTools.h"
 #include "ProgramDriver.h"
 #include "resource.h"

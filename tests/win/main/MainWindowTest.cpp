@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <map>
 
-#include "ConversionSettings.h"
+#include "OutputFormats.h"
 #include "ArgumentText.h"
 #include "BatchReport.h"
 #include "EncoderProtocol.h"

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "OutputFormats.h"
 #include "ProgramFolder.h"
 #include "SettingsFile.h"
 #include "TestSupport.h"

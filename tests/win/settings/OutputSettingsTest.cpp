@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "ConversionSettings.h"
+#include "OutputFormats.h"
 #include "ProgramDriver.h"
 #include "resource.h"
 
