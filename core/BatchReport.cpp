@@ -2,41 +2,31 @@
 
 #include <cstdio>
 
+#include "EncoderEndings.h"
 #include "EncoderProtocol.h"
 #include "EncoderReport.h"
 #include "PathText.h"
 
 FileResult ResultOfExitStatus(uint32_t exitCode) {
     FileResult result;
-    if (exitCode == ExitPartial) {
-        result.kind = FileResult::Partial;
-    } else if (exitCode == ExitEndedFromOutside || !IsBridgeExitStatus(exitCode)) {
-        result.kind = FileResult::EndedFromOutside;
+    result.kind = EndingOfStatus(exitCode).result;
+    if (result.kind == FileResult::EncoderFailed || result.kind == FileResult::EndedFromOutside)
         result.exitCode = exitCode;
-    } else if (exitCode != ExitDone) {
-        result.kind = FileResult::EncoderFailed;
-        result.exitCode = exitCode;
-    }
     return result;
 }
 
 namespace {
 
 std::string EncoderReason(uint32_t exitCode) {
-    switch (exitCode) {
-    case ExitUnreadable: return "the file could not be read or converted";
-    case ExitBadRequest: return "the encoder did not understand the settings";
-    case ExitWouldReplaceInput: return "the output would replace the input";
-    case ExitStopped: return "the encoder was stopped";
-    default: break;
-    }
+    const EncoderEnding& ending = EndingOfStatus(exitCode);
+    if (ending.result == FileResult::EncoderFailed) return ending.reason;
     char text[80];
     std::snprintf(text, sizeof text, "the encoder ended unexpectedly (%u)", exitCode);
     return text;
 }
 
 std::string OutsideReason(uint32_t exitCode) {
-    const std::string reason = "the conversion was ended from outside";
+    const std::string reason = EndingOfStatus(ExitEndedFromOutside).reason;
     // A crash's NTSTATUS code, in hexadecimal, tells what happened; a kill's 1 tells nothing.
     if (exitCode <= 0xFFFF) return reason;
     char code[32];
@@ -45,12 +35,6 @@ std::string OutsideReason(uint32_t exitCode) {
 }
 
 }  // namespace
-
-std::string EngineMissingText(const std::string& encoderPath) {
-    std::string folder = FolderOf(encoderPath);
-    if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-    return "The conversion engine is missing or cannot start: ffmpeg.exe and ffprobe.exe must be in " + folder + ".";
-}
 
 std::string FailureReason(const FileResult& result) {
     switch (result.kind) {

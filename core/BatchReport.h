@@ -24,11 +24,23 @@ struct FileResult {
     bool Failed() const { return kind != Converted; }
 };
 
-// What is said when the encoder's FFmpeg is missing beside `encoderPath`.
-std::string EngineMissingText(const std::string& encoderPath);
+// How a batch ended, and what became of each file it converted.
+struct BatchOutcome {
+    enum End {
+        NothingToConvert,  // the list is empty
+        AllDone,           // every row was converted already, and the user wanted no second time
+        FolderNotMade,
+        EncoderMissing,    // the encoder could not be started
+        EngineMissing,     // the encoder's FFmpeg is missing or cannot start
+        FolderUnwritable,  // the output folder went away, is read-only or full
+        Stopped,           // the user stopped it
+        Finished,
+    } end = NothingToConvert;
+    // One result for each row the batch converted, in list order.
+    std::vector<FileResult> results;
+};
 
-// Converted for exit status 0; EndedFromOutside for a status the encoder
-// does not end with on its own; EncoderFailed with the status otherwise.
+// The file's result for an encoder's exit status, as EncoderEndings says.
 FileResult ResultOfExitStatus(uint32_t exitCode);
 
 // A few words on why a file failed; "" for a converted one.

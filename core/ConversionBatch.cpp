@@ -2,26 +2,28 @@
 
 #include <algorithm>
 
+#include "EncoderEndings.h"
+#include "EncoderProtocol.h"
 #include "EncoderReport.h"
 #include "OutputName.h"
 #include "PathText.h"
 
 namespace {
 
-// C:\v\clip.mov as if it were C:\v\clip_partial.mov, for naming a part kept.
-std::string PartialName(const std::string& input) {
-    const std::string name = FileNamePart(input);
-    const bool dotted = name.find('.') != std::string::npos;
-    return FolderOf(input) + WithoutExtension(name) + "_partial" + (dotted ? "." + ExtensionOf(name) : "");
-}
+// However the batch ends, the desktop hears of it once, before the last word.
+class DesktopSignals {
+public:
+    explicit DesktopSignals(DesktopPort& desktop) : m_desktop(desktop) { m_desktop.BatchStarted(); }
+    ~DesktopSignals() { End(); }
+    void End() {
+        if (m_running) m_desktop.BatchEnded();
+        m_running = false;
+    }
 
-RowStatus InState(RowStatus::State state, const std::string& reason = std::string(), int percent = 0) {
-    RowStatus status;
-    status.state = state;
-    status.reason = reason;
-    status.percent = percent;
-    return status;
-}
+private:
+    DesktopPort& m_desktop;
+    bool m_running = true;
+};
 
 }  // namespace
 
@@ -46,28 +48,53 @@ ConversionBatch::ConversionBatch(const BatchPorts& ports, const EngineState& sta
 
 BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t format, const std::string& choices) {
     BatchOutcome outcome;
+    std::vector<int32_t> rows;
+    if (!ChooseRows(outputFolder, choices, rows, outcome.end)) return outcome;
+    Begin(outputFolder, format, choices, rows);
+    DesktopSignals signals(m_ports.desktop);
+    ConvertRows(rows);
+    for (const RowRun& run : m_runs)
+        if (run.ran) outcome.results.push_back(run.result);
+    signals.End();
+    TellTheEnd(static_cast<int>(rows.size()));
+    m_ports.progress.Close();
+    outcome.end = m_ender ? m_ender->endsBatch : m_stopping ? BatchOutcome::Stopped : BatchOutcome::Finished;
+    return outcome;
+}
+
+bool ConversionBatch::ChooseRows(const std::string& outputFolder, const std::string& choices,
+                                 std::vector<int32_t>& rows, BatchOutcome::End& end) {
     if (m_state.jobs.RowCount == 0) {
         m_ports.user.Tell("No file in the list");
-        return outcome;
+        end = BatchOutcome::NothingToConvert;
+        return false;
     }
-    std::vector<int32_t> rows = RowsToConvert(choices);
+    rows = RowsToConvert(choices);
     if (rows.empty()) {
         if (!m_ports.user.AskYesNo("Every file in the list is converted already. Convert them all again?")) {
-            outcome.end = BatchOutcome::AllDone;
-            return outcome;
+            end = BatchOutcome::AllDone;
+            return false;
         }
         for (int32_t i = 0; i < m_state.jobs.RowCount; ++i) rows.push_back(i);
     }
     if (!m_ports.files.CreateFolderPath(outputFolder)) {
         m_ports.user.Tell("Fail to create tmp folder %s", outputFolder);
-        outcome.end = BatchOutcome::FolderNotMade;
-        return outcome;
+        end = BatchOutcome::FolderNotMade;
+        return false;
     }
+    return true;
+}
 
+void ConversionBatch::Begin(const std::string& outputFolder, int32_t format, const std::string& choices,
+                            const std::vector<int32_t>& rows) {
+    m_folder = outputFolder;
+    m_format = format;
+    m_choices = choices;
     m_inputs = m_ports.rows.Paths();
     ClearLeftovers();
 
     m_state.batchStartTick = m_ports.clock.NowMs();
+    m_folderCheckedMs = m_state.batchStartTick;
     m_ports.progress.ClearStopRequest();
     m_ports.progress.Open(kBatchStartText);
     m_state.doneSeconds = 0;
@@ -80,80 +107,64 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
     }
     m_outputs = PathSet();
     m_running.clear();
+    m_runs.assign(rows.size(), RowRun());
     m_stopping = false;
     m_asking = false;
     m_perMille = 0;
     m_taskState = DesktopPort::Running;
-    // However the batch ends, the desktop hears of it once, before the last word.
-    struct Signals {
-        DesktopPort& desktop;
-        bool running = true;
-        void End() {
-            if (running) desktop.BatchEnded();
-            running = false;
-        }
-        ~Signals() { End(); }
-    } signals{m_ports.desktop};
-    m_ports.desktop.BatchStarted();
-
-    m_ender = BatchOutcome::Finished;
+    m_ender = nullptr;
     m_enderEncoder.clear();
-    m_folder = outputFolder;
-    m_folderCheckedMs = m_state.batchStartTick;
-    m_choices = choices;
-    m_runs.assign(rows.size(), RowRun());
-
     m_title.clear();
+}
+
+void ConversionBatch::ConvertRows(const std::vector<int32_t>& rows) {
     size_t next = 0;
     for (;;) {
         while (!m_stopping && next < rows.size() && m_running.size() < static_cast<size_t>(m_lanes)) {
-            m_running.push_back(std::make_unique<Lane>(*this, next, rows[next]));
+            StartLane(next, rows[next], rows.size());
             ++next;
-            Lane& lane = *m_running.back();
-            lane.input = lane.row < static_cast<int32_t>(m_inputs.size()) ? m_inputs[lane.row] : std::string();
-            ShowRunningFiles(rows.size());
-            std::optional<RowRun> ended = StartRow(lane, outputFolder, format);
-            if (!ended) continue;
-            const std::unique_ptr<Lane> done = std::move(m_running.back());
-            m_running.pop_back();
-            RowEnded(*done, *ended);
         }
-        if (m_running.empty()) break;
+        if (m_running.empty()) return;
         ShowRunningFiles(rows.size());
-        const auto [listener, encoder] = m_ports.encoder.WaitForAnEnd();
-        const auto found = std::find_if(m_running.begin(), m_running.end(),
-                                        [listener = listener](const auto& lane) { return lane.get() == listener; });
-        if (found == m_running.end()) continue;
-        const std::unique_ptr<Lane> done = std::move(*found);
-        m_running.erase(found);
-        RowEnded(*done, FinishRow(*done, encoder, outputFolder, format));
+        EndLane(m_ports.encoder.WaitForAnEnd());
     }
+}
 
-    for (const RowRun& run : m_runs)
-        if (run.ran) outcome.results.push_back(run.result);
-    signals.End();
-    if (m_ender == BatchOutcome::EncoderMissing) {
-        m_ports.user.Tell("Cannot start the encoder %s.", m_enderEncoder, UserPort::Error);
-    } else if (m_ender == BatchOutcome::EngineMissing) {
-        m_ports.user.Tell(EngineMissingText(m_enderEncoder), UserPort::Error);
-    } else if (m_ender == BatchOutcome::FolderUnwritable) {
-        m_ports.user.Tell("The output folder %s cannot be written to: it was removed, is read-only or is full. The "
-                          "conversion stopped.", outputFolder, UserPort::Error);
-    } else if (m_stopping) {
-        m_ender = BatchOutcome::Stopped;
-    } else {
-        std::vector<FailedFile> failed;
-        std::string firstOutput;
-        for (const RowRun& run : m_runs) {
-            if (!run.ran) continue;
-            if (firstOutput.empty()) firstOutput = run.output;
-            if (run.result.Failed()) failed.push_back({run.input, run.result});
-        }
-        TellTheResult(static_cast<int>(rows.size()), failed, outputFolder, firstOutput);
+void ConversionBatch::StartLane(size_t order, int32_t row, size_t rowCount) {
+    m_running.push_back(std::make_unique<Lane>(*this, order, row));
+    Lane& lane = *m_running.back();
+    lane.input = row < static_cast<int32_t>(m_inputs.size()) ? m_inputs[row] : std::string();
+    ShowRunningFiles(rowCount);
+    std::optional<RowRun> ended = StartRow(lane);
+    if (!ended) return;
+    const std::unique_ptr<Lane> done = std::move(m_running.back());
+    m_running.pop_back();
+    RowEnded(*done, *ended);
+}
+
+void ConversionBatch::EndLane(const std::pair<PositionListener*, EncoderRun>& ended) {
+    const auto found = std::find_if(m_running.begin(), m_running.end(),
+                                    [&ended](const auto& lane) { return lane.get() == ended.first; });
+    if (found == m_running.end()) return;
+    const std::unique_ptr<Lane> done = std::move(*found);
+    m_running.erase(found);
+    RowEnded(*done, FinishRow(*done, ended.second));
+}
+
+void ConversionBatch::TellTheEnd(int rowCount) {
+    if (m_ender) {
+        m_ports.user.Tell(EndingMessage(*m_ender, m_enderEncoder, m_folder), UserPort::Error);
+        return;
     }
-    m_ports.progress.Close();
-    outcome.end = m_ender;
-    return outcome;
+    if (m_stopping) return;
+    std::vector<FailedFile> failed;
+    std::string firstOutput;
+    for (const RowRun& run : m_runs) {
+        if (!run.ran) continue;
+        if (firstOutput.empty()) firstOutput = run.output;
+        if (run.result.Failed()) failed.push_back({run.input, run.result});
+    }
+    TellTheResult(rowCount, failed, firstOutput);
 }
 
 void ConversionBatch::RowEnded(Lane& lane, RowRun run) {
@@ -161,27 +172,22 @@ void ConversionBatch::RowEnded(Lane& lane, RowRun run) {
     // One that could not be deleted stays listed, for a later run to clear.
     if (!lane.working.empty() && !m_ports.files.Exists(lane.working)) m_ports.files.ForgetWorkingFile(lane.working);
     m_state.doneSeconds += m_state.jobs.Slot(lane.row).duration;
-    if (run.encoderMissing || run.batchEnder != 0) {
-        EndBatch(run.encoderMissing                     ? BatchOutcome::EncoderMissing
-                 : run.batchEnder == ExitEngineMissing ? BatchOutcome::EngineMissing
-                                                        : BatchOutcome::FolderUnwritable,
-                 run.encoder);
-        m_ports.rows.SetStatus(lane.row, InState(RowStatus::Failed, EnderReason()));
+    if (run.ender) {
+        EndBatch(*run.ender, run.encoder);
+        m_ports.rows.SetStatus(lane.row, InState(RowStatus::Failed, m_ender->reason));
         return;
     }
-    if (m_ender != BatchOutcome::Finished && lane.stopConfirmed) {
-        // Stopped for another file's cause: a folder gone failed it too; any
-        // other cause leaves it waiting for the next Convert.
-        m_ports.rows.SetStatus(lane.row, m_ender == BatchOutcome::FolderUnwritable
-                                             ? InState(RowStatus::Failed, EnderReason())
-                                             : RowStatus());
+    if (m_ender && lane.stopConfirmed) {
+        // Stopped for another file's cause: failed by it too, or waiting for the next Convert.
+        m_ports.rows.SetStatus(lane.row, m_ender->failsTheOthers ? InState(RowStatus::Failed, m_ender->reason)
+                                                                  : RowStatus());
         return;
     }
     if (run.result.kind == FileResult::Partial) {
         run.result.readSeconds = static_cast<uint32_t>(lane.position);
         run.result.sourceSeconds = static_cast<uint32_t>(m_state.jobs.Slot(lane.row).duration + 0.5);
     }
-    ShowRowResult(lane, run, m_choices);
+    ShowRowResult(lane, run);
     run.input = lane.input;
     m_runs[lane.order] = run;
     // A stop asked for after the file's last report: the file, if whole,
@@ -194,20 +200,12 @@ void ConversionBatch::RowEnded(Lane& lane, RowRun run) {
     m_ports.progress.ClearStopRequest();
 }
 
-void ConversionBatch::EndBatch(BatchOutcome::End cause, const std::string& encoder) {
+void ConversionBatch::EndBatch(const EncoderEnding& cause, const std::string& encoder) {
     // The first cause is the one told.
-    if (m_ender != BatchOutcome::Finished) return;
-    m_ender = cause;
+    if (m_ender) return;
+    m_ender = &cause;
     m_enderEncoder = encoder;
     m_stopping = true;
-}
-
-std::string ConversionBatch::EnderReason() const {
-    switch (m_ender) {
-    case BatchOutcome::EncoderMissing: return "the encoder could not be started";
-    case BatchOutcome::EngineMissing: return "the conversion engine is missing";
-    default: return "the output folder cannot be written to";
-    }
 }
 
 void ConversionBatch::ClearLeftovers() {
@@ -234,33 +232,9 @@ void ConversionBatch::ShowRunningFiles(size_t rowCount) {
     m_title = title;
 }
 
-void ConversionBatch::ShowRowResult(const Lane& lane, const RowRun& run, const std::string& choices) {
-    const int32_t row = lane.row;
-    if (lane.stopConfirmed) {
-        m_ports.rows.SetStatus(row, InState(RowStatus::Stopped));
-    } else if (run.result.kind == FileResult::EndedFromOutside) {
-        // Nothing is wrong with the file: it waits for the next Convert.
-        m_ports.rows.SetStatus(row, RowStatus());
-    } else if (!run.result.Failed()) {
-        RowStatus done = InState(RowStatus::Done);
-        done.output = run.output;
-        done.outputBytes = run.outputBytes;
-        done.madeWith = choices;
-        m_ports.rows.SetStatus(row, done);
-    } else {
-        RowStatus failed = InState(RowStatus::Failed, FailureReason(run.result));
-        if (run.result.kind == FileResult::Partial && run.written.empty()) {
-            failed.output = run.output;
-            failed.outputBytes = run.outputBytes;
-        }
-        m_ports.rows.SetStatus(row, failed);
-        m_taskState = DesktopPort::Failing;
-        m_ports.desktop.ShowProgress(m_perMille, m_taskState);
-    }
-}
-
-void ConversionBatch::TellTheResult(int rowCount, const std::vector<FailedFile>& failed, const std::string& folder,
+void ConversionBatch::TellTheResult(int rowCount, const std::vector<FailedFile>& failed,
                                     const std::string& firstOutput) {
+    const std::string& folder = m_folder;
     const uint32_t elapsed = (m_ports.clock.NowMs() - m_state.batchStartTick) / 1000;
     std::string fullList;
     if (failed.size() > kMaxNamedFailures) {
@@ -308,104 +282,6 @@ bool ConversionBatch::AskToStop() {
     return stop;
 }
 
-std::optional<ConversionBatch::RowRun> ConversionBatch::StartRow(Lane& lane, const std::string& folder,
-                                                                 int32_t format) {
-    RowRun run;
-    run.ran = true;
-    m_state.currentFileIndex = lane.row;
-    m_ports.rows.SetStatus(lane.row, InState(RowStatus::Converting));
-    const OutputPathResult named = FreeName(lane.input, folder, format);
-    if (!named.ok) {
-        run.result.kind =
-            named.problem == OutputPathResult::TooLong ? FileResult::OutputPathTooLong : FileResult::NoFreeOutputName;
-        return run;
-    }
-    if (!m_ports.files.Exists(lane.input)) {
-        run.result.kind = FileResult::SourceMissing;
-        return run;
-    }
-    m_outputs.Add(named.path);
-    lane.named = named.path;
-    // Written under a working name, so that a stop, a failure or a crash
-    // never leaves a file under a name that looks finished.
-    lane.working = m_ports.files.WorkingName(named.path);
-    const EncoderRun encoder = m_ports.encoder.StartConvert(lane.input, lane.working, lane);
-    if (encoder.started) return std::nullopt;
-    run.encoderMissing = true;
-    run.encoder = encoder.encoder;
-    return run;
-}
-
-ConversionBatch::RowRun ConversionBatch::FinishRow(Lane& lane, const EncoderRun& encoder, const std::string& folder,
-                                                   int32_t format) {
-    RowRun run;
-    run.ran = true;
-    run.encoder = encoder.encoder;
-    const std::string& working = lane.working;
-    if (encoder.exitStatus == ExitEngineMissing || encoder.exitStatus == ExitCannotWrite) {
-        run.batchEnder = encoder.exitStatus;
-        run.written = working;
-        return run;
-    }
-    run.result = ResultOfExitStatus(encoder.exitStatus);
-    // The bridge refuses before writing when the output is its input.
-    if (encoder.exitStatus != ExitWouldReplaceInput) run.written = working;
-    const bool partial = run.result.kind == FileResult::Partial;
-    if (!run.result.Failed() || partial) {
-        const std::optional<uint64_t> size = m_ports.files.FileSize(working);
-        if (!size || *size == 0) {
-            run.result.kind = FileResult::NoOutputWritten;
-        } else if (partial) {
-            // A part kept is named as such: clip_partial.avi. It takes the
-            // place of the part an earlier run of the row kept, while that is
-            // as it was made: a retry keeps one part, never another file.
-            const RowStatus& before = m_before[static_cast<size_t>(lane.row)];
-            std::string name;
-            if (before.state == RowStatus::Failed && !before.output.empty() &&
-                m_ports.files.FileSize(before.output) == before.outputBytes && m_ports.files.Delete(before.output))
-                name = before.output;
-            if (TakeName(working, name, PartialName(lane.input), folder, format, run.output)) run.written.clear();
-            run.outputBytes = *size;
-        } else if (TakeName(working, lane.named, lane.input, folder, format, run.output)) {
-            run.written.clear();
-            run.outputBytes = *size;
-        } else {
-            run.result.kind = FileResult::OutputNotNamed;
-        }
-    }
-    // Whatever the encoder made of it, a file that failed with the folder gone failed for the folder.
-    if (run.result.Failed() && run.result.kind != FileResult::EndedFromOutside && !m_ports.files.IsFolder(folder)) {
-        run.batchEnder = ExitCannotWrite;
-        run.written = working;
-    }
-    return run;
-}
-
-OutputPathResult ConversionBatch::FreeName(const std::string& input, const std::string& folder, int32_t format) {
-    return MakeListOutputPath(
-        folder, input, format, [this](const std::string& path) { return m_ports.files.Exists(path); }, m_inputs,
-        m_outputs);
-}
-
-bool ConversionBatch::TakeName(const std::string& working, std::string name, const std::string& input,
-                               const std::string& folder, int32_t format, std::string& taken) {
-    for (int tries = 0; tries < 100; ++tries) {
-        if (name.empty()) {
-            const OutputPathResult next = FreeName(input, folder, format);
-            if (!next.ok) return false;
-            name = next.path;
-            m_outputs.Add(name);
-        }
-        if (m_ports.files.MoveNoReplace(working, name)) {
-            taken = name;
-            return true;
-        }
-        if (!m_ports.files.Exists(name)) return false;
-        name.clear();
-    }
-    return false;
-}
-
 int32_t ConversionBatch::OnPosition(Lane& lane, double seconds) {
     // Reports can arrive faster than the windows' own messages.
     if (++m_state.notifyCounter >= 100) {
@@ -438,7 +314,7 @@ int32_t ConversionBatch::OnPosition(Lane& lane, double seconds) {
     for (const auto& running : m_running) position += running->position;
     const uint32_t now = m_ports.clock.NowMs();
     if (!FolderStillThere(now)) {
-        EndBatch(BatchOutcome::FolderUnwritable);
+        EndBatch(EndingOfStatus(ExitCannotWrite));
         lane.stopConfirmed = true;
         return 1;
     }

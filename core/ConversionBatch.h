@@ -6,10 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BatchReport.h"
 #include "ConverterPorts.h"
+#include "EncoderEndings.h"
 #include "OutputName.h"
 
 struct BatchPorts {
@@ -20,21 +22,6 @@ struct BatchPorts {
     ClockPort& clock;
     JobRowsPort& rows;
     DesktopPort& desktop;
-};
-
-struct BatchOutcome {
-    enum End {
-        NothingToConvert,  // the list is empty
-        AllDone,           // every row was converted already, and the user wanted no second time
-        FolderNotMade,
-        EncoderMissing,    // the encoder could not be started
-        EngineMissing,     // the encoder's FFmpeg is missing or cannot start
-        FolderUnwritable,  // the output folder went away, is read-only or full
-        Stopped,           // the user stopped it
-        Finished,
-    } end = NothingToConvert;
-    // One result for each row the batch converted, in list order.
-    std::vector<FileResult> results;
 };
 
 // The first text of the progress window.
@@ -63,8 +50,7 @@ private:
         std::string output;   // the name the whole output (or the part kept) was given
         uint64_t outputBytes = 0;
         std::string written;  // what this run wrote and left unnamed, if anything
-        bool encoderMissing = false;
-        uint32_t batchEnder = 0;  // an exit status that fails every further file alike, or 0
+        const EncoderEnding* ender = nullptr;  // a cause that fails every further file alike
         bool ran = false;         // it got as far as the encoder, or to a result
         std::string encoder;
         std::string input;
@@ -82,32 +68,47 @@ private:
         bool stopConfirmed = false;  // it was told to stop
     };
 
+    // The steps of a batch, in order.
+    // The rows to convert, once there are some, the user wants them and the
+    // output folder is there; false with how the batch ended otherwise.
+    bool ChooseRows(const std::string& outputFolder, const std::string& choices, std::vector<int32_t>& rows,
+                    BatchOutcome::End& end);
+    // Clears what ended converters left, opens the progress window and sets
+    // every row to convert waiting.
+    void Begin(const std::string& outputFolder, int32_t format, const std::string& choices,
+               const std::vector<int32_t>& rows);
+    // Up to `m_lanes` rows at once, in list order, until each ended or the batch stops.
+    void ConvertRows(const std::vector<int32_t>& rows);
+    // The message for how the batch ended: its cause, or the result of each file.
+    void TellTheEnd(int rowCount);
+
+    // A row starts converting, or ends at once when it cannot.
+    void StartLane(size_t order, int32_t row, size_t rowCount);
+    // The lane whose encoder ended, as WaitForAnEnd tells it, ends its row.
+    void EndLane(const std::pair<PositionListener*, EncoderRun>& ended);
     // A position report of one lane: the progress shown, and the question
     // whether to stop once the user asked.
     int32_t OnPosition(Lane& lane, double seconds);
     // Names the row's output and starts its encoder; the run when it ended
     // before the encoder's work began.
-    std::optional<RowRun> StartRow(Lane& lane, const std::string& folder, int32_t format);
+    std::optional<RowRun> StartRow(Lane& lane);
     // What became of a lane whose encoder ended.
-    RowRun FinishRow(Lane& lane, const EncoderRun& encoder, const std::string& folder, int32_t format);
+    RowRun FinishRow(Lane& lane, const EncoderRun& encoder);
     // The first name the naming rule gives `input` that nothing holds.
-    OutputPathResult FreeName(const std::string& input, const std::string& folder, int32_t format);
+    OutputPathResult FreeName(const std::string& input);
     // Gives a whole output `name` (the first free one for `input` when
     // empty), or the next free one when another program took it meanwhile;
     // nothing is ever replaced.
-    bool TakeName(const std::string& working, std::string name, const std::string& input, const std::string& folder,
-                  int32_t format, std::string& taken);
+    bool TakeName(const std::string& working, std::string name, const std::string& input, std::string& taken);
     std::vector<int32_t> RowsToConvert(const std::string& choices);
     // A row's state once its run ended, and the taskbar's after a failure.
-    void ShowRowResult(const Lane& lane, const RowRun& run, const std::string& choices);
+    void ShowRowResult(const Lane& lane, const RowRun& run);
     // What became of a lane's row once its run ended, and whether the batch
     // goes on.
     void RowEnded(Lane& lane, RowRun run);
     // Ends the batch for a cause that would fail every further file alike,
     // once the files converting beside it have stopped.
-    void EndBatch(BatchOutcome::End cause, const std::string& encoder = std::string());
-    // The row state's reason for the cause that ends the batch.
-    std::string EnderReason() const;
+    void EndBatch(const EncoderEnding& cause, const std::string& encoder = std::string());
     // Whether the output folder is still there, looked at no more than once
     // a second; `now` is the clock's.
     bool FolderStillThere(uint32_t now);
@@ -116,15 +117,15 @@ private:
     // The title naming the files converting now, when they changed.
     void ShowRunningFiles(size_t rowCount);
     // The last message: the result, the failed files, the folder to open.
-    void TellTheResult(int rowCount, const std::vector<FailedFile>& failed, const std::string& folder,
-                       const std::string& firstOutput);
+    void TellTheResult(int rowCount, const std::vector<FailedFile>& failed, const std::string& firstOutput);
     // The stop question, with the taskbar showing the batch paused meanwhile.
     bool AskToStop();
 
     BatchPorts m_ports;
     std::string m_folder, m_choices;  // of the batch running
+    int32_t m_format = 0;
     uint32_t m_folderCheckedMs = 0;
-    BatchOutcome::End m_ender = BatchOutcome::Finished;  // the cause that ends it early, if any
+    const EncoderEnding* m_ender = nullptr;  // the cause that ends it early, if any
     std::string m_enderEncoder;
     std::vector<RowRun> m_runs;  // by order among the rows converted
     std::vector<RowStatus> m_before;  // each row's state before this batch

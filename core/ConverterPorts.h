@@ -80,6 +80,9 @@ public:
     virtual std::pair<PositionListener*, EncoderRun> WaitForAnEnd() = 0;
 };
 
+// `format` with its one "%s" filled in by `value`.
+std::string FillIn(const char* format, const std::string& value);
+
 // What the user is told or asked.
 class UserPort {
 public:

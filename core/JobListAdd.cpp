@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "BatchReport.h"
+#include "EncoderEndings.h"
 #include "EncoderProtocol.h"
 #include "OutputName.h"
 #include "PathText.h"
@@ -44,16 +44,18 @@ AddOutcome AddFiles(const AddPorts& ports, const EngineState& state, const std::
             } else {
                 const PathProbe* probe = probes[decided].get();
                 if (!probe || !probe->ended) break;
-                if (!probe->run.started) {
-                    ports.user.Tell("Cannot start the encoder %s.", probe->run.encoder, UserPort::Error);
-                    encoderMissing = true;
-                    outcome.refused.push_back(path);
-                } else if (probe->run.exitStatus == ExitEngineMissing) {
-                    // Not the files' fault: said once, and nothing more is tried.
-                    ports.user.Tell(EngineMissingText(probe->run.encoder), UserPort::Error);
-                    outcome.engineMissing = true;
-                } else if (probe->values.failed ||
-                           ResultOfExitStatus(probe->run.exitStatus).kind == FileResult::EndedFromOutside) {
+                const EncoderEnding& ending = EndingOf(probe->run);
+                if (ending.endsAdd) {
+                    // Not the files' fault: said once, and nothing more is tried. An
+                    // encoder that cannot start refuses each file; a missing engine none.
+                    ports.user.Tell(EndingMessage(ending, probe->run.encoder, outputFolder), UserPort::Error);
+                    if (probe->run.started) {
+                        outcome.engineMissing = true;
+                    } else {
+                        encoderMissing = true;
+                        outcome.refused.push_back(path);
+                    }
+                } else if (probe->values.failed || ending.result == FileResult::EndedFromOutside) {
                     // A probe ended from outside may have reported nothing or part: nothing to list by.
                     state.probeFailed = 1;
                     outcome.refused.push_back(path);

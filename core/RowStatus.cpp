@@ -1,5 +1,13 @@
 #include "RowStatus.h"
 
+RowStatus InState(RowStatus::State state, const std::string& reason, int percent) {
+    RowStatus status;
+    status.state = state;
+    status.reason = reason;
+    status.percent = percent;
+    return status;
+}
+
 std::string RowStatusText(const RowStatus& status) {
     switch (status.state) {
     case RowStatus::Waiting: return "";

@@ -16,6 +16,8 @@ struct RowStatus {
     std::string madeWith;  // of a Done row: the choices it was made with
 };
 
+RowStatus InState(RowStatus::State state, const std::string& reason = std::string(), int percent = 0);
+
 // "", "Converting 45%", "Done", "Failed: <reason>" or "Stopped".
 std::string RowStatusText(const RowStatus& status);
 
