@@ -27,9 +27,9 @@ void ShowContentsHere() {
         CallHtmlHelp(nullptr, topic.c_str(), 0 /* HH_DISPLAY_TOPIC */, 0);
 }
 
-// HTML Help holds the thread that opens it until the page is loaded (ten
-// seconds under Wine, where COM waits for a service that never starts), and
-// its viewer lives on that thread: so it gets a thread of its own, never the
+// HTML Help may hold the thread that opens it for seconds (up to ten in a
+// new Wine prefix, while COM waits for a service still starting), and its
+// viewer lives on that thread: so it gets a thread of its own, never the
 // main window's. A request that comes while the viewer is in a modal loop of
 // its own is dropped: the viewer is there already.
 DWORD WINAPI RunHelpThread(void* queueReady) {

@@ -112,7 +112,8 @@ void SetCellText(HWND list, int row, JobListColumn column, const std::string& te
 
 std::vector<std::string> CConverterDlg::Paths() {
     std::vector<std::string> paths;
-    for (int row = 0; row < JobList.RowCount; ++row) paths.push_back(CellText(m_jobListCtrl.m_hWnd, row, ColumnPath));
+    for (int row = 0; row < JobList.RowCount; ++row)
+        paths.push_back(CellText(m_jobListCtrl.m_hWnd, row, ColumnPath));
     return paths;
 }
 

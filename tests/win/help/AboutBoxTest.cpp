@@ -62,41 +62,16 @@ TEST(AboutBox, SystemMenuItemOpensIt) {
     EXPECT_EQ(driver.Close(), 0u);
 }
 
-struct ViewerSearch {
-    DWORD processId;
-    HWND viewer;
-};
-
-BOOL CALLBACK MatchViewer(HWND window, LPARAM parameter) {
-    auto* search = reinterpret_cast<ViewerSearch*>(parameter);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    char className[32] = "";
-    GetClassNameA(window, className, sizeof className);
-    if (processId == search->processId && lstrcmpA(className, "HH Parent") == 0) search->viewer = window;
-    return search->viewer == nullptr;
-}
-
-// HTML Help's viewer window in the program, found by its class: its thread
-// may be too busy to give its caption.
-HWND WaitForHelpViewer(DWORD processId) {
-    ViewerSearch search{processId, nullptr};
-    WaitUntil([&] {
-        EnumWindows(MatchViewer, reinterpret_cast<LPARAM>(&search));
-        return search.viewer != nullptr;
-    });
-    return search.viewer;
-}
-
-// HTML Help holds the thread that opens it until its page is loaded (ten
-// seconds each time under Wine, where the viewer shows no page), and its
-// window lives on that thread.
+// HTML Help may hold the thread that opens it for seconds (up to ten in a
+// new Wine prefix, while COM waits for a service still starting), and its
+// viewer lives on that thread.
 TEST(HelpContents, TheMainWindowCarriesOnWhileItOpens) {
     ProgramDriver driver;
     ASSERT_TRUE(CopyInto(DistFolder() + "help.chm", driver.Folder().Path()));
     ASSERT_TRUE(driver.Start());
     driver.Command(ID_HELP_CONTENT);
-    HWND viewer = WaitForHelpViewer(driver.ProcessId());
+    // Found by its caption, which asks nothing of its thread.
+    HWND viewer = WaitForWindow(driver.ProcessId(), "Tarvel Video Converter Help", 20000);
     ASSERT_NE(viewer, nullptr);
     EXPECT_NE(GetWindowThreadProcessId(viewer, nullptr), GetWindowThreadProcessId(driver.Main(), nullptr))
         << "the viewer opens on the main window's thread, which waits for it";

@@ -582,7 +582,8 @@ TEST_F(BatchFixture, RowStatesLeadTheNextConvert) {
         return texts.empty() ? std::string() : texts.front();
     };
     const auto statuses = [&] {
-        return std::vector<std::string>{program.Cell(0, ColumnStatus), program.Cell(1, ColumnStatus), program.Cell(2, ColumnStatus)};
+        return std::vector<std::string>{program.Cell(0, ColumnStatus), program.Cell(1, ColumnStatus),
+                                        program.Cell(2, ColumnStatus)};
     };
     const std::string first = convert("Converted 2 of 3 files.");
     EXPECT_NE(first.find("\n\nThe files are in " + out + "\nOpen this folder?"), std::string::npos) << first;
@@ -921,7 +922,8 @@ TEST_F(MainWindow, TheFinalMessageNamesEachFailedFile) {
     EXPECT_EQ(program.Answer("Converted 2 of 5 files.", IDNO), "TarvelVideoConverter");
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
     EXPECT_EQ(program.Cell(1, ColumnStatus), "Failed: the file could not be read or converted");
-    EXPECT_EQ(program.Cell(3, ColumnStatus), "") << "a file whose encoder was ended from outside waits for the next Convert";
+    EXPECT_EQ(program.Cell(3, ColumnStatus), "")
+        << "a file whose encoder was ended from outside waits for the next Convert";
 
     EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), 4u);  // the missing file is not started
     EXPECT_EQ(ReadWholeFile(out + "ok.avi"), "fake output\n");
