@@ -1,5 +1,6 @@
 #include "HelpLaunch.h"
 
+#include <ole2.h>
 #include <shellapi.h>
 
 #include "LinkText.h"
@@ -16,6 +17,54 @@ using HtmlHelpEntry = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
 HMODULE g_htmlHelpModule = nullptr;
 HtmlHelpEntry g_htmlHelpEntry = nullptr;
 bool g_htmlHelpFailed = false;
+
+const UINT kShowContents = WM_APP;
+
+void ShowContentsHere() {
+    char folder[kPathBufferSize];
+    std::string topic;
+    if (GetProgramFolder(folder) && HelpTopicPath(folder, topic))
+        CallHtmlHelp(nullptr, topic.c_str(), 0 /* HH_DISPLAY_TOPIC */, 0);
+}
+
+// HTML Help may hold the thread that opens it for seconds (up to ten in a
+// new Wine prefix, while COM waits for a service still starting), and its
+// viewer lives on that thread: so it gets a thread of its own, never the
+// main window's. A request that comes while the viewer is in a modal loop of
+// its own is dropped: the viewer is there already.
+DWORD WINAPI RunHelpThread(void* queueReady) {
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // makes the queue the requests are posted to
+    SetEvent(static_cast<HANDLE>(queueReady));
+    OleInitialize(nullptr);  // the viewer shows its pages in a browser control
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (!message.hwnd && message.message == kShowContents) {
+            ShowContentsHere();
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    OleUninitialize();
+    return 0;
+}
+
+// The help thread, started on the first request; 0 when it cannot start.
+DWORD HelpThreadId() {
+    static const DWORD id = [] {
+        HANDLE queueReady = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        if (!queueReady) return DWORD{0};
+        DWORD threadId = 0;
+        HANDLE thread = CreateThread(nullptr, 0, RunHelpThread, queueReady, 0, &threadId);
+        if (thread) {
+            WaitForSingleObject(queueReady, INFINITE);
+            CloseHandle(thread);
+        }
+        CloseHandle(queueReady);
+        return thread ? threadId : DWORD{0};
+    }();
+    return id;
+}
 
 }  // namespace
 
@@ -50,9 +99,7 @@ INT_PTR OpenTarget(const char* target, int showCommand) {
 }
 
 void ShowHelpContents() {
-    char folder[kPathBufferSize];
-    std::string topic;
-    if (GetProgramFolder(folder) && HelpTopicPath(folder, topic)) CallHtmlHelp(nullptr, topic.c_str(), 0 /* HH_DISPLAY_TOPIC */, 0);
+    if (const DWORD thread = HelpThreadId()) PostThreadMessageA(thread, kShowContents, 0, 0);
 }
 
 HWND CallHtmlHelp(HWND caller, const char* file, UINT command, DWORD_PTR data) {

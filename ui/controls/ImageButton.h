@@ -50,6 +50,8 @@ protected:
     virtual void DrawCaption(HDC dc, const RECT& caption, const char* text);
 
 private:
+    static constexpr int kIn = 0;
+    static constexpr int kOut = 1;
     struct IconSlot {
         HICON icon = nullptr;
         int width = 0;

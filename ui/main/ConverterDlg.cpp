@@ -1,32 +1,23 @@
+// The main window: its messages, start and end, settings, image buttons and
+// keys, and the Convert it hands to the batch.
 #include "ConverterDlg.h"
 
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
-#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
-#include "AboutDlg.h"
 #include "App.h"
-#include "ArgumentText.h"
-#include "ComboBox.h"
 #include "ConversionBatch.h"
-#include "EncoderProcess.h"
-#include "EncoderReport.h"
-#include "HelpLaunch.h"
-#include "LinkText.h"
 #include "JobListStore.h"
-#include "OutputSettingsChoices.h"
-#include "OutputSettingsDlg.h"
 #include "PathText.h"
 #include "ProgressDlg.h"
 #include "ProgramFolder.h"
 #include "SettingsFile.h"
 #include "Skin.h"
-#include "TipDlg.h"
 #include "WideText.h"
 #include "resource.h"
 
@@ -186,9 +177,7 @@ BOOL CConverterDlg::OnInitDialog() {
         ShowWindow(ProgressWindow->m_hWnd, SW_HIDE);
     }
 
-    ShowChoices(m_formatCombo, FormatChoices(ConversionSettings));
-    UpdateTvModeCombo();
-    UpdateAspectCombo();
+    InitOutputChoices();
     return TRUE;
 }
 
@@ -220,56 +209,6 @@ void CConverterDlg::ConfigureImageButtons() {
         button.UseParentBackground(false);
         button.SetImageAlignment(1, true);
     }
-}
-
-void CConverterDlg::UpdateTvModeCombo() { ShowChoices(m_tvModeCombo, QuickChoicesFor(ChoiceList::TvMode, ConversionSettings)); }
-
-void CConverterDlg::UpdateAspectCombo() {
-    ShowChoices(m_aspectCombo, QuickChoicesFor(ChoiceList::AspectRatio, ConversionSettings));
-}
-
-void CConverterDlg::OnSelchangeFormatCombo() {
-    const int selected = ComboSelection(m_formatCombo);
-    if (selected < 0) return;
-    ConversionSettings.outputFormat = selected;
-    UpdateTvModeCombo();
-    UpdateAspectCombo();
-}
-
-void CConverterDlg::OnSelchangeTvModeCombo() {
-    const int selected = ComboSelection(m_tvModeCombo);
-    if (selected >= 0) ConversionSettings.tvMode = selected;
-}
-
-void CConverterDlg::OnSelchangeAspectCombo() {
-    const int selected = ComboSelection(m_aspectCombo);
-    if (selected >= 0) StoreChoice(ChoiceList::AspectRatio, selected, ConversionSettings);
-}
-
-void CConverterDlg::OnChangeOutputFolder() {
-    char folder[MAX_PATH] = "";
-    GetWindowTextA(m_folderEdit.m_hWnd, folder, static_cast<int>(kPathBufferSize));
-
-    BROWSEINFOA browse = {};
-    browse.hwndOwner = m_hWnd;
-    browse.pszDisplayName = folder;
-    browse.lpszTitle = "Select a temporary folder";
-    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS;
-    LPITEMIDLIST chosen = SHBrowseForFolderA(&browse);
-    if (!chosen) return;
-    // Only folders of the file system can be chosen: the path fails to come
-    // only when it does not fit the buffer in UTF-8.
-    const bool named = SHGetPathFromIDListA(chosen, folder);
-    CoTaskMemFree(chosen);
-    std::string path = named ? folder : "";
-    if (!path.empty() && path.back() != '\\') path += '\\';
-    if (path.empty() || path.size() > kMaxPathChars) {
-        AppMessageBox("The path of the chosen folder is longer than 255 characters; the output folder was not changed.",
-                      MB_OK | MB_ICONWARNING);
-        return;
-    }
-    m_folderEdit.SetText(path.c_str());
-    m_outputFolder = path;
 }
 
 LRESULT CConverterDlg::OnSysCommand(WPARAM id, LPARAM parameter) {
@@ -308,36 +247,6 @@ LRESULT CConverterDlg::OnDpiChanged(WPARAM dpi, LPARAM suggested) {
     return 0;
 }
 
-namespace {
-
-// A run's own window for its encoder's reports, so that the reports of
-// runs side by side each reach their own listener and values.
-LRESULT CALLBACK OnEncoderNotify(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_ENCODER_NOTIFY) return DefWindowProcA(window, message, wParam, lParam);
-    const auto* target = reinterpret_cast<const EncoderReportTarget*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!target) return 0;
-    // The value is 32 bits wide whatever the width of lParam.
-    return AnswerEncoderReport(wParam, static_cast<int32_t>(lParam), target->listener, target->values);
-}
-
-HWND MakeReportWindow(const EncoderReportTarget& target) {
-    static const char* const kClass = "TarvelEncoderReports";
-    static const bool registered = [] {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = OnEncoderNotify;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = kClass;
-        return RegisterClassA(&windowClass) != 0;
-    }();
-    if (!registered) return nullptr;
-    HWND window =
-        CreateWindowExA(0, kClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (window) SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&target));
-    return window;
-}
-
-}  // namespace
-
 bool CConverterDlg::PreTranslateMessage(MSG& msg) {
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return CDialog::PreTranslateMessage(msg);
     const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
@@ -360,103 +269,6 @@ bool CConverterDlg::PreTranslateMessage(MSG& msg) {
     return CDialog::PreTranslateMessage(msg);
 }
 
-void CConverterDlg::TrackMenu(int menuId, void (*track)(HMENU, UINT, int, int, HWND), const POINT* place) {
-    POINT at;
-    GetCursorPos(&at);
-    if (place) at = *place;
-    if (at.x == -1 && at.y == -1) {
-        at = {0, 0};
-        ClientToScreen(m_hWnd, &at);
-        at.x += 5;
-        at.y += 5;
-    }
-    HMENU menu = LoadMenuA(GetApp()->m_instance, MAKEINTRESOURCEA(menuId));
-    if (!menu) return;
-    track(GetSubMenu(menu, 0), TPM_RIGHTBUTTON, at.x, at.y, m_hWnd);
-    DestroyMenu(menu);
-}
-
-void CConverterDlg::OnHelpButton() {
-    TrackMenu(IDR_MENU_HELP, [](HMENU menu, UINT flags, int x, int y, HWND owner) {
-        TrackPopupMenu(menu, flags, x, y, 0, owner, nullptr);
-    });
-}
-
-void CConverterDlg::ShowHelpContents() {
-    const std::string help = JoinPath(m_programFolder, "help.chm");
-    if (GetFileAttributesA(help.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        m_user.Tell("The help file %s is missing. Unzip or install the program again to get it back.", help,
-                    UserPort::Warning);
-        return;
-    }
-    ::ShowHelpContents();
-}
-
-void CConverterDlg::OnTipOfTheDay() {
-    CTipDlg dialog;
-    dialog.DoModal();
-}
-
-void CConverterDlg::OnAbout() {
-    CAboutDlg dialog;
-    dialog.DoModal();
-}
-
-void CConverterDlg::OnHomePage() { OpenTarget(kHomePageAddress, SW_SHOW); }
-
-void CConverterDlg::OnOutputSettings() {
-    COutputSettingsDlg dialog;
-    if (dialog.DoModal() != IDOK) return;
-    ShowChoices(m_formatCombo, FormatChoices(ConversionSettings));
-    UpdateTvModeCombo();
-    UpdateAspectCombo();
-}
-
-EncoderRun CConverterDlg::BuildEncoderCommand(const std::string& input, const std::string& output, EncoderMode mode,
-                                              PositionListener& listener, ProbeValues* values) {
-    auto target = std::make_unique<EncoderReportTarget>(EncoderReportTarget{&listener, values});
-    HWND reports = MakeReportWindow(*target);
-    const int32_t window = static_cast<int32_t>(reinterpret_cast<intptr_t>(reports));
-    const std::string text =
-        ArgumentTextForRun(ConversionSettings, CurrentSource(), input, output, mode, window, m_targets);
-    EncoderHandle process = nullptr;
-    const EncoderRun run = StartEncoder(m_programFolder, text, ConversionSettings.letterbox != 0, process);
-    if (run.started) {
-        m_conversions.push_back({process, reports, std::move(target), input, output, run.encoder, mode == ModeConvert});
-    } else if (reports) {
-        ::DestroyWindow(reports);
-    }
-    return run;
-}
-
-EncoderRun CConverterDlg::StartProbe(const std::string& input, const std::string& output, PositionListener& listener,
-                                     ProbeValues& values) {
-    return BuildEncoderCommand(input, output, ModeProbe, listener, &values);
-}
-
-EncoderRun CConverterDlg::StartConvert(const std::string& input, const std::string& output,
-                                       PositionListener& listener) {
-    return BuildEncoderCommand(input, output, ModeConvert, listener);
-}
-
-std::vector<EncoderHandle> CConverterDlg::RunningProcesses() const {
-    std::vector<EncoderHandle> processes;
-    for (const Conversion& conversion : m_conversions) processes.push_back(conversion.process);
-    return processes;
-}
-
-std::pair<PositionListener*, EncoderRun> CConverterDlg::WaitForAnEnd() {
-    EncoderRun run;
-    run.started = true;
-    const size_t index = WaitForFirstEncoder(RunningProcesses(), run.exitStatus);
-    if (index >= m_conversions.size()) return {nullptr, run};
-    const Conversion ended = std::move(m_conversions[index]);
-    m_conversions.erase(m_conversions.begin() + static_cast<std::ptrdiff_t>(index));
-    if (ended.reports) ::DestroyWindow(ended.reports);
-    run.encoder = ended.encoder;
-    return {ended.target->listener, run};
-}
-
 int CConverterDlg::ConversionsAtOnce() {
     // Set for measuring one way against the other.
     char wanted[8] = "";
@@ -468,7 +280,7 @@ int CConverterDlg::ConversionsAtOnce() {
 void CConverterDlg::RunConversionBatch() {
     if (m_busy) return;
     m_outputFolder = Utf8Prefix(m_folderEdit.GetText(), kMaxPathChars);
-    ConversionBatch batch({m_files, *this, m_user, *ProgressWindow, m_clock, *this, m_desktop}, ProcessEngineState(),
+    ConversionBatch batch({m_files, m_runs, m_user, *ProgressWindow, m_clock, *this, m_desktop}, ProcessEngineState(),
                           ConversionsAtOnce());
     m_converting = true;
     m_busy = true;
@@ -492,8 +304,8 @@ LRESULT CConverterDlg::OnQueryEndSession(WPARAM, LPARAM) {
     }
     // Held, with the reason Windows shows beside the program's name.
     std::string files;
-    for (const Conversion& conversion : m_conversions)
-        if (conversion.converts) files += (files.empty() ? "" : ", ") + FileNamePart(conversion.input);
+    for (const std::string& input : m_runs.ConvertingInputs())
+        files += (files.empty() ? "" : ", ") + FileNamePart(input);
     const std::wstring reason = Widen("Converting " + files, CP_UTF8);
     ShutdownBlockReasonCreate(m_hWnd, reason.c_str());
     return FALSE;
@@ -502,11 +314,7 @@ LRESULT CConverterDlg::OnQueryEndSession(WPARAM, LPARAM) {
 LRESULT CConverterDlg::OnEndSession(WPARAM ending, LPARAM) {
     if (!ending) return 0;
     // The process ends when this returns: nothing half-made may stay.
-    if (m_converting) {
-        EndEncoders(RunningProcesses());
-        for (const Conversion& conversion : m_conversions)
-            if (conversion.converts && m_files.Delete(conversion.output)) m_files.ForgetWorkingFile(conversion.output);
-    }
+    if (m_converting) m_runs.EndAllDeletingOutputs(m_files);
     SaveSettings();
     return 0;
 }

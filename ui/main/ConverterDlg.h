@@ -3,10 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "ConversionSettings.h"
@@ -14,31 +11,17 @@
 #include "EncodeTargets.h"
 #include "Desktop.h"
 #include "Dialog.h"
-#include "EncoderProcess.h"
-#include "EncoderProtocol.h"
+#include "EncoderRuns.h"
 #include "FileSystem.h"
 #include "ImageButton.h"
 #include "MessageBoxUser.h"
 
-// Where an encoder run's reports go: its listener, and a probe's values.
-struct EncoderReportTarget {
-    PositionListener* listener;
-    ProbeValues* values;
-};
-
-// The window runs the encoder for the add and the batch, and holds the
-// list's rows; the rules of both live in the core.
-class CConverterDlg : public CDialogImpl<CConverterDlg>, private EncoderPort, private JobRowsPort {
+// The window starts the add and the batch, whose rules live in the core,
+// with its encoder runs, and holds the list's rows.
+class CConverterDlg : public CDialogImpl<CConverterDlg>, private JobRowsPort {
 public:
     explicit CConverterDlg(CWindow* parent = nullptr);
     ~CConverterDlg() override;
-
-    // Builds the argument text for one encoder run on the current row's
-    // media information and starts the encoder, its reports going to a
-    // window of the run's own: positions to `listener`, a probe's values to
-    // `values`. WaitForAnEnd waits for it.
-    EncoderRun BuildEncoderCommand(const std::string& input, const std::string& output, EncoderMode mode,
-                                   PositionListener& listener, ProbeValues* values = nullptr);
 
     void LoadSettings();
     void SaveSettings();
@@ -93,6 +76,8 @@ private:
     void OnSelchangeFormatCombo();
     void OnSelchangeTvModeCombo();
     void OnSelchangeAspectCombo();
+    // The lists of format, TV mode and aspect, filled and set from the settings.
+    void InitOutputChoices();
     void UpdateTvModeCombo();
     void UpdateAspectCombo();
     void ConfigureImageButtons();
@@ -127,11 +112,6 @@ private:
     // How many files the batch converts at once.
     static int ConversionsAtOnce();
 
-    // EncoderPort
-    EncoderRun StartConvert(const std::string& input, const std::string& output, PositionListener& listener) override;
-    EncoderRun StartProbe(const std::string& input, const std::string& output, PositionListener& listener,
-                          ProbeValues& values) override;
-    std::pair<PositionListener*, EncoderRun> WaitForAnEnd() override;
     // JobRowsPort
     std::vector<std::string> Paths() override;
     void Append(const std::string& path) override;
@@ -145,16 +125,7 @@ private:
     MessageBoxUser m_user;
     WindowsDesktop m_desktop;
     std::vector<RowStatus> m_rowStatus;  // in the rows' order
-    // An encoder running: its process and the window its reports go to.
-    struct Conversion {
-        EncoderHandle process;
-        HWND reports;
-        std::unique_ptr<EncoderReportTarget> target;
-        std::string input, output, encoder;
-        bool converts;
-    };
-    std::vector<Conversion> m_conversions;
-    std::vector<EncoderHandle> RunningProcesses() const;
+    EncoderRuns m_runs{m_programFolder, m_targets};
     UINT m_listDpi = 0;  // the DPI the list's column widths are for
     // An encoder run or a batch is going on; commands that change the list wait for it.
     bool m_busy = false;

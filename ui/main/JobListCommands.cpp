@@ -11,6 +11,7 @@
 #include "App.h"
 #include "ConverterDlg.h"
 #include "JobListAdd.h"
+#include "JobListColumns.h"
 #include "JobListText.h"
 #include "JobListStore.h"
 #include "PathText.h"
@@ -37,7 +38,6 @@ const char* const kFilterPairs[][2] = {
     {"All files (*.*)", "*.*"},
 };
 
-constexpr int kColumns = 4;
 constexpr int kStatusColumnWidth = 140;
 
 // Room for a full selection: 99 paths of the longest length a path may have.
@@ -61,10 +61,10 @@ void CConverterDlg::InitJobList() {
     HWND list = m_jobListCtrl.m_hWnd;
     // Tips show what a row's cells cannot hold: its output, its whole reason.
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
-    const struct { const char* text; int format; int width; } columns[] = {
+    const struct { const char* text; int format; int width; } columns[ColumnCount] = {
         {" Number", LVCFMT_LEFT, 90}, {"  File path", LVCFMT_LEFT, 360}, {"   Duration", LVCFMT_CENTER, 122},
         {"Status", LVCFMT_LEFT, kStatusColumnWidth}};
-    for (int i = 0; i < kColumns; ++i) {
+    for (int i = ColumnNumber; i < ColumnCount; ++i) {
         LVCOLUMNA column = {};
         column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH | LVCF_SUBITEM;
         column.fmt = columns[i].format;
@@ -78,7 +78,7 @@ void CConverterDlg::InitJobList() {
 
 void CConverterDlg::RescaleJobListColumns(UINT fromDpi, UINT toDpi) {
     // Widths the user dragged keep their share of the list.
-    for (int i = 0; i < kColumns; ++i) {
+    for (int i = ColumnNumber; i < ColumnCount; ++i) {
         const int width = static_cast<int>(SendMessageA(m_jobListCtrl.m_hWnd, LVM_GETCOLUMNWIDTH, i, 0));
         SendMessageA(m_jobListCtrl.m_hWnd, LVM_SETCOLUMNWIDTH, i,
                      MulDiv(width, static_cast<int>(toDpi), static_cast<int>(fromDpi)));
@@ -91,7 +91,7 @@ int CConverterDlg::SelectedRow() const {
 
 namespace {
 
-std::string CellText(HWND list, int row, int column) {
+std::string CellText(HWND list, int row, JobListColumn column) {
     char text[1024] = "";
     LVITEMA item = {};
     item.iSubItem = column;
@@ -101,7 +101,7 @@ std::string CellText(HWND list, int row, int column) {
     return text;
 }
 
-void SetCellText(HWND list, int row, int column, const std::string& text) {
+void SetCellText(HWND list, int row, JobListColumn column, const std::string& text) {
     LVITEMA item = {};
     item.iSubItem = column;
     item.pszText = const_cast<char*>(text.c_str());
@@ -112,7 +112,8 @@ void SetCellText(HWND list, int row, int column, const std::string& text) {
 
 std::vector<std::string> CConverterDlg::Paths() {
     std::vector<std::string> paths;
-    for (int row = 0; row < JobList.RowCount; ++row) paths.push_back(CellText(m_jobListCtrl.m_hWnd, row, 1));
+    for (int row = 0; row < JobList.RowCount; ++row)
+        paths.push_back(CellText(m_jobListCtrl.m_hWnd, row, ColumnPath));
     return paths;
 }
 
@@ -140,7 +141,7 @@ void CConverterDlg::OnAddFiles() {
 
 void CConverterDlg::AddFiles(const std::vector<std::string>& paths) {
     m_busy = true;
-    ::AddFiles({m_files, *this, m_user, *this}, ProcessEngineState(), paths, m_outputFolder,
+    ::AddFiles({m_files, m_runs, m_user, *this}, ProcessEngineState(), paths, m_outputFolder,
                ConversionSettings.outputFormat, ConversionsAtOnce());
     m_busy = false;
 }
@@ -173,8 +174,8 @@ void CConverterDlg::Append(const std::string& path) {
     item.iItem = n;
     item.pszText = const_cast<char*>(number.c_str());
     SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    SetCellText(list, n, 1, path);
-    SetCellText(list, n, 2, RowDurationText(JobList.Slot(n).duration));
+    SetCellText(list, n, ColumnPath, path);
+    SetCellText(list, n, ColumnDuration, RowDurationText(JobList.Slot(n).duration));
     m_rowStatus.resize(static_cast<size_t>(n));
     m_rowStatus.emplace_back();
     JobList.TakeProbeSlot();
@@ -187,14 +188,14 @@ RowStatus CConverterDlg::Status(int32_t row) {
 void CConverterDlg::SetStatus(int32_t row, const RowStatus& status) {
     if (row < 0 || static_cast<size_t>(row) >= m_rowStatus.size()) return;
     m_rowStatus[row] = status;
-    SetCellText(m_jobListCtrl.m_hWnd, row, 3, RowStatusText(status));
+    SetCellText(m_jobListCtrl.m_hWnd, row, ColumnStatus, RowStatusText(status));
 }
 
 void CConverterDlg::OnListInfoTip(NMHDR* header, LRESULT* result) {
     *result = 0;
     auto* tip = reinterpret_cast<NMLVGETINFOTIPA*>(header);
     const RowStatus status = Status(tip->iItem);
-    std::string text = CellText(m_jobListCtrl.m_hWnd, tip->iItem, 1);
+    std::string text = CellText(m_jobListCtrl.m_hWnd, tip->iItem, ColumnPath);
     if (status.state == RowStatus::Done) text = "Converted to " + status.output;
     if (status.state == RowStatus::Failed) text += ": " + status.reason;
     if (tip->cchTextMax > 0) lstrcpynA(tip->pszText, text.c_str(), tip->cchTextMax);
@@ -208,7 +209,7 @@ void CConverterDlg::OnRemoveFile() {
     SendMessageA(list, LVM_DELETEITEM, s, 0);
     if (static_cast<size_t>(s) < m_rowStatus.size()) m_rowStatus.erase(m_rowStatus.begin() + s);
     JobList.RemoveSlot(s);
-    for (int i = s; i < JobList.RowCount; ++i) SetCellText(list, i, 0, RowNumberText(i));
+    for (int i = s; i < JobList.RowCount; ++i) SetCellText(list, i, ColumnNumber, RowNumberText(i));
     if (s < JobList.RowCount) {
         ListView_SetItemState(list, s, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         SetFocus(list);
@@ -237,7 +238,8 @@ void CConverterDlg::MoveSelection(int step) {
 void CConverterDlg::SwapRows(int from, int to) {
     HWND list = m_jobListCtrl.m_hWnd;
     if (static_cast<size_t>(std::max(from, to)) < m_rowStatus.size()) std::swap(m_rowStatus[from], m_rowStatus[to]);
-    for (int column : {1, 2, 3}) {
+    // The number stays with the place; the rest moves with the file.
+    for (JobListColumn column : {ColumnPath, ColumnDuration, ColumnStatus}) {
         const std::string a = CellText(list, from, column);
         const std::string b = CellText(list, to, column);
         SetCellText(list, from, column, b);

@@ -189,7 +189,7 @@ Widths ShowWindowsAt(DWORD dpi) {
     SendMessageA(program.Item(IDC_COMBO_ASPECT), CB_SHOWDROPDOWN, FALSE, 0);
     Widths widths;
     widths.addButton = Width(program.Item(IDC_BUTTON_ADD));
-    widths.pathColumn = static_cast<int>(SendMessageA(program.Item(IDC_LIST_JOBS), LVM_GETCOLUMNWIDTH, 1, 0));
+    widths.pathColumn = static_cast<int>(SendMessageA(program.Item(IDC_LIST_JOBS), LVM_GETCOLUMNWIDTH, ColumnPath, 0));
 
     // Each dialog at the top left, checked, pictured, then closed.
     const auto picture = [&](HWND dialog, const char* name, DialogFont font) {

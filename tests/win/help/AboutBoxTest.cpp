@@ -62,15 +62,29 @@ TEST(AboutBox, SystemMenuItemOpensIt) {
     EXPECT_EQ(driver.Close(), 0u);
 }
 
-TEST(HelpContents, WithoutAViewerTheProgramCarriesOn) {
+// HTML Help may hold the thread that opens it for seconds (up to ten in a
+// new Wine prefix, while COM waits for a service still starting), and its
+// viewer lives on that thread.
+TEST(HelpContents, TheMainWindowCarriesOnWhileItOpens) {
     ProgramDriver driver;
     ASSERT_TRUE(CopyInto(DistFolder() + "help.chm", driver.Folder().Path()));
     ASSERT_TRUE(driver.Start());
     driver.Command(ID_HELP_CONTENT);
+    // Found by its caption, which asks nothing of its thread.
+    HWND viewer = WaitForWindow(driver.ProcessId(), "Tarvel Video Converter Help", 20000);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_NE(GetWindowThreadProcessId(viewer, nullptr), GetWindowThreadProcessId(driver.Main(), nullptr))
+        << "the viewer opens on the main window's thread, which waits for it";
+
+    // The About box shows only once the window has gone past the second help
+    // command, given while the first may still be opening.
     driver.Command(ID_HELP_CONTENT);
-    DWORD_PTR answer = 0;
-    EXPECT_NE(SendMessageTimeoutA(driver.Main(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer), 0);
-    EXPECT_TRUE(driver.Running());
+    driver.Command(ID_HELP_ABOUT);
+    HWND about = driver.WaitForWindowWithText("About Tarvel Video Converter");
+    ASSERT_NE(about, nullptr);
+    PostMessageA(about, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(about); }));
+    EXPECT_EQ(driver.Close(), 0u);
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ TEST(EndToEnd, TwoClipsToLetterboxedPalDvd) {
     ASSERT_TRUE(program.Start());
     ASSERT_TRUE(program.AddFiles({in + "four-three.avi", in + "wide.mp4"}));
     ASSERT_TRUE(WaitUntil([&] { return program.RowCount() == 2; }, 60000)) << program.OpenBoxTexts().size();
-    EXPECT_EQ(program.Cell(0, 2), "00:00:03");
-    EXPECT_EQ(program.Cell(1, 2), "00:00:02");
+    EXPECT_EQ(program.Cell(0, ColumnDuration), "00:00:03");
+    EXPECT_EQ(program.Cell(1, ColumnDuration), "00:00:02");
 
     program.SelectCombo(IDC_COMBO_FORMAT, FormatDvd);
     program.SelectCombo(IDC_COMBO_TV_MODE, 1);
@@ -111,8 +111,8 @@ TEST(EndToEnd, NamesInAnyScriptConvertAndTheOutputFolderStays) {
     EXPECT_EQ(program.Answer("Load file " + unreadable + " failed.", IDOK, 60000), "TarvelVideoConverter");
     ASSERT_TRUE(WaitUntil([&] { return program.RowCount() == 4; }, 60000));
     for (int row = 0; row < 4; ++row) {
-        EXPECT_EQ(program.Cell(row, 1), inputs[row]);
-        EXPECT_EQ(program.Cell(row, 2), "00:00:01");
+        EXPECT_EQ(program.Cell(row, ColumnPath), inputs[row]);
+        EXPECT_EQ(program.Cell(row, ColumnDuration), "00:00:01");
     }
 
     const std::string out = program.Folder().File("出力 façade 📁\\");

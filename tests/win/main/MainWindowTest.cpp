@@ -217,12 +217,12 @@ TEST_F(MainWindow, AddingProbesEachFileAndRefusesTheFailedOne) {
     const std::string caption = program.Answer("Load file " + inputs[1] + " failed.", IDOK);
     EXPECT_EQ(caption, "TarvelVideoConverter");
     ASSERT_TRUE(WaitForRows(2));
-    EXPECT_EQ(program.Cell(0, 0), "          1");
-    EXPECT_EQ(program.Cell(0, 1), inputs[0]);
-    EXPECT_EQ(program.Cell(0, 2), "01:29:59");
-    EXPECT_EQ(program.Cell(1, 0), "          2");
-    EXPECT_EQ(program.Cell(1, 1), inputs[2]);
-    EXPECT_EQ(program.Cell(1, 2), "100:00:00");
+    EXPECT_EQ(program.Cell(0, ColumnNumber), "          1");
+    EXPECT_EQ(program.Cell(0, ColumnPath), inputs[0]);
+    EXPECT_EQ(program.Cell(0, ColumnDuration), "01:29:59");
+    EXPECT_EQ(program.Cell(1, ColumnNumber), "          2");
+    EXPECT_EQ(program.Cell(1, ColumnPath), inputs[2]);
+    EXPECT_EQ(program.Cell(1, ColumnDuration), "100:00:00");
     EXPECT_EQ(program.SelectedRow(), -1);
 
     const auto probes = Filter(program.Folder().Runs(), false);
@@ -250,25 +250,25 @@ TEST_F(MainWindow, RemoveAndReorder) {
     program.SelectRow(1);
     program.Click(IDC_BUTTON_REMOVE);
     ASSERT_TRUE(WaitForRows(3));
-    EXPECT_EQ(program.Cell(1, 1), inputs[2]);
-    EXPECT_EQ(program.Cell(1, 0), "          2");
-    EXPECT_EQ(program.Cell(2, 0), "          3");
-    EXPECT_EQ(program.Cell(2, 2), "00:00:04");
+    EXPECT_EQ(program.Cell(1, ColumnPath), inputs[2]);
+    EXPECT_EQ(program.Cell(1, ColumnNumber), "          2");
+    EXPECT_EQ(program.Cell(2, ColumnNumber), "          3");
+    EXPECT_EQ(program.Cell(2, ColumnDuration), "00:00:04");
     EXPECT_EQ(program.SelectedRow(), 1);
 
     program.Click(IDC_BUTTON_MOVE_UP);  // c moves above a
-    ASSERT_TRUE(WaitUntil([&] { return program.Cell(0, 1) == inputs[2]; }));
-    EXPECT_EQ(program.Cell(0, 2), "00:00:03");
-    EXPECT_EQ(program.Cell(1, 1), inputs[0]);
-    EXPECT_EQ(program.Cell(0, 0), "          1");
+    ASSERT_TRUE(WaitUntil([&] { return program.Cell(0, ColumnPath) == inputs[2]; }));
+    EXPECT_EQ(program.Cell(0, ColumnDuration), "00:00:03");
+    EXPECT_EQ(program.Cell(1, ColumnPath), inputs[0]);
+    EXPECT_EQ(program.Cell(0, ColumnNumber), "          1");
     EXPECT_EQ(program.SelectedRow(), 0);
 
     program.Click(IDC_BUTTON_MOVE_UP);  // already first: nothing moves
     program.SelectRow(2);
     program.Command(ID_EDIT_MOVE_DOWN);  // already last
     Sleep(300);
-    EXPECT_EQ(program.Cell(0, 1), inputs[2]);
-    EXPECT_EQ(program.Cell(2, 1), inputs[3]);
+    EXPECT_EQ(program.Cell(0, ColumnPath), inputs[2]);
+    EXPECT_EQ(program.Cell(2, ColumnPath), inputs[3]);
     EXPECT_TRUE(program.OpenBoxTexts().empty());
 
     program.Command(ID_EDIT_REMOVE);  // the last row: nothing is selected after it
@@ -304,7 +304,7 @@ TEST_F(MainWindow, ContextMenuOffersTheListCommands) {
     menu = program.WaitForPopupMenu();
     ASSERT_NE(menu, nullptr);
     ChooseMenuItem(menu, 2);
-    ASSERT_TRUE(WaitUntil([&] { return program.Cell(0, 1) == inputs[1]; }));
+    ASSERT_TRUE(WaitUntil([&] { return program.Cell(0, ColumnPath) == inputs[1]; }));
     EXPECT_EQ(program.SelectedRow(), 0);
 
     program.RightClickList(program.RowPoint(0));
@@ -312,8 +312,8 @@ TEST_F(MainWindow, ContextMenuOffersTheListCommands) {
     ASSERT_NE(menu, nullptr);
     ChooseMenuItem(menu, 1);
     ASSERT_TRUE(WaitForRows(1));
-    EXPECT_EQ(program.Cell(0, 1), inputs[0]);
-    EXPECT_EQ(program.Cell(0, 0), "          1");
+    EXPECT_EQ(program.Cell(0, ColumnPath), inputs[0]);
+    EXPECT_EQ(program.Cell(0, ColumnNumber), "          1");
     EXPECT_EQ(program.Close(), 0u);
 }
 
@@ -582,7 +582,8 @@ TEST_F(BatchFixture, RowStatesLeadTheNextConvert) {
         return texts.empty() ? std::string() : texts.front();
     };
     const auto statuses = [&] {
-        return std::vector<std::string>{program.Cell(0, 3), program.Cell(1, 3), program.Cell(2, 3)};
+        return std::vector<std::string>{program.Cell(0, ColumnStatus), program.Cell(1, ColumnStatus),
+                                        program.Cell(2, ColumnStatus)};
     };
     const std::string first = convert("Converted 2 of 3 files.");
     EXPECT_NE(first.find("\n\nThe files are in " + out + "\nOpen this folder?"), std::string::npos) << first;
@@ -755,7 +756,7 @@ struct TwoAtOnce : BatchFixture {
     }
     bool Exists(const std::string& name) const { return AnyFileLike(out + name); }
     std::vector<std::string> Statuses() {
-        return {program.Cell(0, 3), program.Cell(1, 3), program.Cell(2, 3)};
+        return {program.Cell(0, ColumnStatus), program.Cell(1, ColumnStatus), program.Cell(2, ColumnStatus)};
     }
     std::string out;
 };
@@ -920,8 +921,9 @@ TEST_F(MainWindow, TheFinalMessageNamesEachFailedFile) {
         << text;
     EXPECT_EQ(program.Answer("Converted 2 of 5 files.", IDNO), "TarvelVideoConverter");
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
-    EXPECT_EQ(program.Cell(1, 3), "Failed: the file could not be read or converted");
-    EXPECT_EQ(program.Cell(3, 3), "") << "a file whose encoder was ended from outside waits for the next Convert";
+    EXPECT_EQ(program.Cell(1, ColumnStatus), "Failed: the file could not be read or converted");
+    EXPECT_EQ(program.Cell(3, ColumnStatus), "")
+        << "a file whose encoder was ended from outside waits for the next Convert";
 
     EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), 4u);  // the missing file is not started
     EXPECT_EQ(ReadWholeFile(out + "ok.avi"), "fake output\n");
@@ -1006,8 +1008,8 @@ TEST_F(MainWindow, NinetyNineLongNamesFitAndTheHundredthIsRefused) {
     EXPECT_EQ(program.Answer("The list holds at most 99 files; 1 more could not be added.", IDOK, 120000),
               "TarvelVideoConverter");
     EXPECT_EQ(program.RowCount(), 99);
-    EXPECT_EQ(program.Cell(98, 0), "          99");
-    EXPECT_EQ(program.Cell(98, 1), inputs[98]);
+    EXPECT_EQ(program.Cell(98, ColumnNumber), "          99");
+    EXPECT_EQ(program.Cell(98, ColumnPath), inputs[98]);
     EXPECT_TRUE(program.OpenBoxTexts().empty());
     EXPECT_EQ(program.Close(), 0u);
 }
@@ -1038,11 +1040,11 @@ TEST_F(MainWindow, DroppedFilesAndFoldersAreAddedLikeChosenFiles) {
     program.DropFiles({files[0], files[1], folder});
     EXPECT_EQ(program.Answer("Load file " + files[1] + " failed.", IDOK), "TarvelVideoConverter");
     ASSERT_TRUE(WaitForRows(3));
-    EXPECT_EQ(program.Cell(0, 1), files[0]);
-    EXPECT_EQ(program.Cell(1, 1), folder + "\\A.avi");
-    EXPECT_EQ(program.Cell(1, 2), "00:00:03");
-    EXPECT_EQ(program.Cell(2, 1), folder + "\\b.mov");
-    EXPECT_EQ(program.Cell(2, 0), "          3");
+    EXPECT_EQ(program.Cell(0, ColumnPath), files[0]);
+    EXPECT_EQ(program.Cell(1, ColumnPath), folder + "\\A.avi");
+    EXPECT_EQ(program.Cell(1, ColumnDuration), "00:00:03");
+    EXPECT_EQ(program.Cell(2, ColumnPath), folder + "\\b.mov");
+    EXPECT_EQ(program.Cell(2, ColumnNumber), "          3");
     EXPECT_EQ(Filter(program.Folder().Runs(), false).size(), 4u);  // no probe of notes.txt or the subfolder
     EXPECT_EQ(program.Close(), 0u);
 }
@@ -1060,7 +1062,7 @@ TEST_F(MainWindow, ADropDuringAProbeIsIgnored) {
     ASSERT_TRUE(WaitForRows(1));
     Sleep(500);
     EXPECT_EQ(program.RowCount(), 1);
-    EXPECT_EQ(program.Cell(0, 1), inputs[0]);
+    EXPECT_EQ(program.Cell(0, ColumnPath), inputs[0]);
     EXPECT_EQ(program.Folder().Runs().size(), 1u);
     EXPECT_EQ(program.Close(), 0u);
 }
@@ -1081,8 +1083,8 @@ TEST_F(MainWindow, TheListAnswersTheKeyboard) {
     program.SelectRow(0);
     program.PostKey(list, VK_DELETE);
     ASSERT_TRUE(WaitForRows(2));
-    EXPECT_EQ(program.Cell(0, 1), inputs[1]);
-    EXPECT_EQ(program.Cell(0, 0), "          1");
+    EXPECT_EQ(program.Cell(0, ColumnPath), inputs[1]);
+    EXPECT_EQ(program.Cell(0, ColumnNumber), "          1");
     EXPECT_EQ(program.SelectedRow(), 0);
 
     program.SelectRow(1);
@@ -1097,7 +1099,7 @@ TEST_F(MainWindow, TheListAnswersTheKeyboard) {
     EXPECT_GT(place.top, rowOnScreen.y) << "below the row";
     EXPECT_LT(place.top, rowOnScreen.y + 40);
     ChooseMenuItem(menu, 2);  // "Move up"
-    ASSERT_TRUE(WaitUntil([&] { return program.Cell(0, 1) == inputs[2]; }));
+    ASSERT_TRUE(WaitUntil([&] { return program.Cell(0, ColumnPath) == inputs[2]; }));
 
     // Real keys go to the focused window: give it the list.
     program.SelectRow(1);
@@ -1112,7 +1114,7 @@ TEST_F(MainWindow, TheListAnswersTheKeyboard) {
     ASSERT_NE(menu, nullptr);
     ChooseMenuItem(menu, 1);  // "Remove video file from list"
     ASSERT_TRUE(WaitForRows(1));
-    EXPECT_EQ(program.Cell(0, 1), inputs[2]);
+    EXPECT_EQ(program.Cell(0, ColumnPath), inputs[2]);
     EXPECT_EQ(program.Close(), 0u);
 }
 
@@ -1163,7 +1165,7 @@ TEST_F(MainWindow, NamesInAnyScriptAreListedConvertedAndNamed) {
     EXPECT_EQ(program.Answer("Load file " + inputs[2] + " failed.", IDOK), "TarvelVideoConverter");
     ASSERT_TRUE(WaitForRows(4));
     const std::vector<std::string> listed = {inputs[0], inputs[1], inputs[3], inputs[4]};
-    for (int row = 0; row < 4; ++row) EXPECT_EQ(program.Cell(row, 1), listed[row]);
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(program.Cell(row, ColumnPath), listed[row]);
 
     const std::string out = program.Folder().File("出力 façade 📁\\");
     CreateDirectoryA(out.c_str(), nullptr);
@@ -1222,7 +1224,7 @@ TEST_F(MainWindow, ThePathLimitCountsBytesAndNeverCutsACharacter) {
     EXPECT_EQ(program.Answer("The path " + paths[1] + " is longer than 255 characters; the file was not added.", IDOK),
               "TarvelVideoConverter");
     ASSERT_TRUE(WaitForRows(1));
-    EXPECT_EQ(program.Cell(0, 1), paths[0]);
+    EXPECT_EQ(program.Cell(0, ColumnPath), paths[0]);
     EXPECT_EQ(Filter(program.Folder().Runs(), false).size(), 1u) << "the long one is never probed";
 
     // An output folder typed too long is cut at 255 bytes between two

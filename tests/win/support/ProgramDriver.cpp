@@ -163,7 +163,7 @@ int ProgramDriver::RowCount() const {
     return static_cast<int>(SendMessageA(Item(IDC_LIST_JOBS), LVM_GETITEMCOUNT, 0, 0));
 }
 
-std::string ProgramDriver::Cell(int row, int column) const {
+std::string ProgramDriver::Cell(int row, JobListColumn column) const {
     const size_t textSize = 1024;
     RemoteBuffer remote(m_process.hProcess, sizeof(LVITEMA) + textSize);
     LVITEMA item{};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FakeEncoderKit.h"
+#include "JobListColumns.h"
 
 class ProgramDriver {
 public:
@@ -54,7 +55,7 @@ public:
 
     // The job list, read across the process boundary.
     int RowCount() const;
-    std::string Cell(int row, int column) const;
+    std::string Cell(int row, JobListColumn column) const;
     int SelectedRow() const;
     void SelectRow(int row) const;
     // A point inside the row, in the list's client coordinates.
