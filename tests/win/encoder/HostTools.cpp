@@ -127,4 +127,20 @@ std::string HostProgram(const std::vector<std::string>& commandLine, int& exitCo
     return testsupport::ReadWholeFile(output);
 }
 
+bool HostProcessRuns(const std::string& pattern) {
+    int code = -1;
+    HostProgram({"/usr/bin/pgrep", "-f", pattern}, code);
+    EXPECT_TRUE(code == 0 || code == 1) << "pgrep failed with " << code;
+    return code == 0;
+}
+
+std::string Literal(const std::string& name) {
+    std::string pattern;
+    for (char c : name) {
+        if (c == '.') pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
 }  // namespace hosttools
