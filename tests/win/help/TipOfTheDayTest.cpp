@@ -49,6 +49,7 @@ TEST_F(TipOfTheDay, FirstRunShowsFirstTipBeforeTheMainWindowAndWraps) {
     EXPECT_TRUE(Checked(tip));
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(tip, IDC_BUTTON_NEXT_TIP)));
     EXPECT_NE(Profile("TimeStamp"), "");
+    EXPECT_TRUE(driver.WaitUntilPainted());
     EXPECT_TRUE(TakeScreenshot("tip.png"));
 
     Press(tip, IDC_BUTTON_NEXT_TIP);

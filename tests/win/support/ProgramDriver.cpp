@@ -325,28 +325,26 @@ bool ProgramDriver::CatchUp() const {
 
 namespace {
 
-BOOL CALLBACK FindUnpainted(HWND child, LPARAM unpainted) {
-    if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) *reinterpret_cast<bool*>(unpainted) = true;
+// A paint request sent, not posted: the window paints what waits to be
+// painted in the program's own thread before the answer comes back. (Wine
+// does not tell another process whether a window waits to be painted.)
+BOOL CALLBACK PaintNow(HWND window, LPARAM answered) {
+    DWORD_PTR answer = 0;
+    if (IsWindowVisible(window) && !SendMessageTimeoutA(window, WM_PAINT, 0, 0, SMTO_NORMAL, kHang, &answer))
+        *reinterpret_cast<bool*>(answered) = false;
     return TRUE;
 }
 
 }  // namespace
 
 bool ProgramDriver::WaitUntilPainted() const {
-    const bool painted = WaitUntil([&] {
-        bool unpainted = false;
-        for (HWND hwnd : VisibleWindows(m_process.dwProcessId)) {
-            FindUnpainted(hwnd, reinterpret_cast<LPARAM>(&unpainted));
-            EnumChildWindows(hwnd, FindUnpainted, reinterpret_cast<LPARAM>(&unpainted));
-        }
-        return !unpainted;
-    });
-    // Back in its message loop, the program has handed its pictures to the display.
+    bool answered = true;
+    // Parents first, each child over its parent.
     for (HWND hwnd : VisibleWindows(m_process.dwProcessId)) {
-        DWORD_PTR answer = 0;
-        SendMessageTimeoutA(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kHang, &answer);
+        PaintNow(hwnd, reinterpret_cast<LPARAM>(&answered));
+        EnumChildWindows(hwnd, PaintNow, reinterpret_cast<LPARAM>(&answered));
     }
-    return painted;
+    return answered;
 }
 
 namespace {
