@@ -220,8 +220,8 @@ Widths ShowWindowsAt(DWORD dpi) {
     EXPECT_NE(progress, nullptr);
     if (progress) {
         SetWindowPos(progress, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
-        // Its status line tells the progress once the bar has moved.
-        EXPECT_TRUE(WaitUntil([&] { return SendMessageA(GetDlgItem(progress, IDC_PROGRESS_BAR), PBM_GETPOS, 0, 0) > 0; }));
+        // Its status line tells the progress from the first report on.
+        EXPECT_EQ(program.WaitForWindowWithChildText("Finished"), progress);
         EXPECT_TRUE(program.WaitUntilPainted());
         EXPECT_EQ(TextFit(kMainFont, dpi).Clipped(progress), std::vector<std::string>{}) << "progress window";
         EXPECT_TRUE(TakeScreenshot("progress-window" + suffix));

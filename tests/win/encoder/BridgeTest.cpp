@@ -66,8 +66,17 @@ protected:
 TempFolder* EncoderBridge::s_folder = nullptr;
 std::map<std::string, std::string> EncoderBridge::s_sources;
 
+// TARVELENC_RUNNER, which this test program runs with.
+std::string Runner() {
+    char runner[16] = "";
+    GetEnvironmentVariableA("TARVELENC_RUNNER", runner, sizeof runner);
+    return runner;
+}
+
 // Whether an FFmpeg, the host's or the bundled one, still runs on `path`:
-// its folder and name, whichever separator the FFmpeg's own path uses.
+// its folder and name, whichever separator the FFmpeg's own path uses. (The
+// name tells the runner too: this test runs with each at once, in prefixes
+// whose folders may be named alike.)
 bool FfmpegWrites(const std::string& path) {
     const size_t slash = path.rfind('\\'), before = path.rfind('\\', slash - 1);
     return hosttools::HostProcessRuns("ffmpeg.* .*" + hosttools::Literal(path.substr(before + 1, slash - before - 1)) +
@@ -320,7 +329,7 @@ TEST_F(EncoderBridge, ReplyOfOneStopsTheConversion) {
     MakeClip(input, "testsrc=size=160x120:rate=25:duration=60", "sine=duration=60", {"-c:v", "mpeg4", "-c:a", "pcm_s16le"});
     SettingsRecord s;
     s.outputFormat = FormatDvd;
-    const std::string output = Clip("stopped.vob");
+    const std::string output = Clip("stopped-" + Runner() + ".vob");
     const BridgeRun run = RunBridge(ConvertText(s, Source(160, 120), input, output), 1);
     EXPECT_EQ(run.exitCode, static_cast<DWORD>(ExitStopped));
     const std::vector<int32_t> positions = Positions(run);
@@ -337,7 +346,7 @@ TEST_F(EncoderBridge, ClosingTheWindowStopsTheConversion) {
     MakeClip(input, "testsrc=size=160x120:rate=25:duration=60", "sine=duration=60", {"-c:v", "mpeg4", "-c:a", "pcm_s16le"});
     SettingsRecord s;
     s.outputFormat = FormatDvd;
-    const std::string output = Clip("closed.vob");
+    const std::string output = Clip("closed-" + Runner() + ".vob");
     const BridgeRun run = RunBridge(ConvertText(s, Source(160, 120), input, output), -1, 1);
     EXPECT_EQ(run.exitCode, static_cast<DWORD>(ExitStopped));
     const std::vector<int32_t> positions = Positions(run);
@@ -350,11 +359,9 @@ TEST_F(EncoderBridge, ClosingTheWindowStopsTheConversion) {
 // pipe it is to write) still gets the position reported, so a stop reply
 // ends it rather than the wait for its end going on.
 TEST_F(EncoderBridge, AStalledConversionCanBeStopped) {
-    char runner[16] = "";
-    GetEnvironmentVariableA("TARVELENC_RUNNER", runner, sizeof runner);
     // ffmpeg.exe cannot open a host FIFO, so nothing stalls it this way; its
     // runner calls the bridge back on the same clock as the host's.
-    if (lstrcmpiA(runner, "bundled") == 0) GTEST_SKIP() << "the stall needs the host's FFmpeg";
+    if (lstrcmpiA(Runner().c_str(), "bundled") == 0) GTEST_SKIP() << "the stall needs the host's FFmpeg";
     const std::string output = Clip("stalled.avi");
     int code = -1;
     hosttools::HostProgram({"/usr/bin/mkfifo", hosttools::Tools().ToolPath(output)}, code);

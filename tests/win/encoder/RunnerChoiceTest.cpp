@@ -184,7 +184,8 @@ void ExpectEndedFromOutside(bridgedriver::StartedBridge& bridge, const char* sig
     EXPECT_EQ(code, 0) << "nothing to end";
     EXPECT_TRUE(bridge.WaitForEnd(testsupport::kHang)) << "the bridge waits for a run that is gone";
     EXPECT_EQ(bridge.ExitCode(), static_cast<DWORD>(ExitEndedFromOutside));
-    EXPECT_TRUE(testsupport::WaitUntil([&] { return !hosttools::HostProcessRuns(run); })) << "a process of the run is left";
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !hosttools::HostProcessRuns(run); }))
+        << "a process of the run is left";
     EXPECT_TRUE(BridgeTemporaries(bridge.Id()).empty());
 }
 
@@ -206,7 +207,8 @@ TEST_F(RunnerChoice, HostFfmpegEndedFromOutsideEndsTheBridge) {
         const std::string output = OutputName(c.name, "outside");
         const std::string run = HostPathPattern(output), ffmpeg = "^/usr/bin/ffmpeg .*" + run;
         bridgedriver::StartedBridge bridge(Text(source, s_folder->File(output), FormatDvd), "host");
-        ASSERT_TRUE(testsupport::WaitUntil([&] { return bridge.WaitForEnd(100) || hosttools::HostProcessRuns(ffmpeg); }, 60000));
+        ASSERT_TRUE(
+            testsupport::WaitUntil([&] { return bridge.WaitForEnd(100) || hosttools::HostProcessRuns(ffmpeg); }));
         ASSERT_FALSE(bridge.WaitForEnd(0)) << "the bridge ended by itself";
         ExpectEndedFromOutside(bridge, c.signal, c.withScript ? run : ffmpeg, run);
     }

@@ -94,8 +94,8 @@ public:
     // About request queued behind them shows its box once they are done,
     // and the box is closed again. False when it never showed.
     bool CatchUp() const;
-    // Waits until no window of the program has anything left to paint, so
-    // that the display shows what the windows hold.
+    // Has each window of the program paint what waits to be painted, and
+    // waits until it has, so that the display shows what the windows hold.
     bool WaitUntilPainted() const;
 
     // Adds the files through the program's own open-file dialog; they must
