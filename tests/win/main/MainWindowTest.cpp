@@ -516,7 +516,7 @@ TEST_F(BatchFixture, CancelAtAFilesEndKeepsTheFinishedFile) {
     HWND progress = program.WaitForWindowWithText("Tarvel Video Converter");
     ASSERT_NE(progress, nullptr);
     PostMessageA(GetDlgItem(progress, IDC_BUTTON_CANCEL_PROCESSING), BM_CLICK, 0, 0);
-    EXPECT_FALSE(program.Answer("Do you really want to stop?", IDYES, 20000).empty());
+    EXPECT_FALSE(program.Answer("Do you really want to stop?", IDYES).empty());
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
     EXPECT_EQ(ReadWholeFile(out + "one.avi"), "fake output\n");
     EXPECT_EQ(ReadWholeFile(out + "two.avi"), "fake output\n") << "whole before the stop";
@@ -664,7 +664,7 @@ TEST_F(BatchFixture, AShutdownIsHeldDuringABatchAndLeavesNoHalfFile) {
     const std::string options = program.Folder().File("option.ini");
     DeleteFileA(options.c_str());
     DWORD_PTR answer = 0;
-    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer), 0);
+    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, kHang, &answer), 0);
     EXPECT_EQ(answer, 1u) << "nothing to hold";
     EXPECT_NE(ReadWholeFile(options).find("[Destinate]"), std::string::npos) << "saved at once";
 
@@ -674,10 +674,10 @@ TEST_F(BatchFixture, AShutdownIsHeldDuringABatchAndLeavesNoHalfFile) {
     const std::string working = out + "two.avi" + WorkingSuffix();
     ASSERT_TRUE(WaitUntil([&] { return AnyFileLike(working); }));
     answer = 1;
-    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer), 0);
+    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, kHang, &answer), 0);
     EXPECT_EQ(answer, 0u) << "held while converting";
     DeleteFileA(options.c_str());
-    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 20000, &answer), 0);
+    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, kHang, &answer), 0);
     EXPECT_FALSE(AnyFileLike(working));
     EXPECT_EQ(ReadWholeFile(program.Folder().File("working.txt")), "") << "nothing is left in progress";
     EXPECT_EQ(GetFileAttributesA((out + "two.avi").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -849,9 +849,9 @@ TEST_F(TwoAtOnce, AShutdownLeavesNeitherHalfMade) {
     AddThreeSlow();
     ASSERT_TRUE(WaitUntil([&] { return Exists("one.avi" + WorkingSuffix()) && Exists("two.avi" + WorkingSuffix()); }));
     DWORD_PTR answer = 1;
-    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer), 0);
+    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, kHang, &answer), 0);
     EXPECT_EQ(answer, 0u) << "held while converting";
-    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 20000, &answer), 0);
+    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, kHang, &answer), 0);
     for (const char* name : {"one.avi", "two.avi"}) {
         EXPECT_FALSE(Exists(name)) << name;
         EXPECT_FALSE(Exists(name + WorkingSuffix())) << name;
