@@ -67,15 +67,18 @@ ProbedFile ProbeOutput(const std::string& path) {
 
 namespace {
 
-// A path inside a filter graph: its colons escaped for both levels of parsing.
-std::string GraphPath(const std::string& hostPath) {
+// `text` with `escape` before each `special`.
+std::string Escaped(const std::string& text, char special, const char* escape) {
     std::string escaped;
-    for (char c : hostPath) {
-        if (c == ':') escaped += "\\\\";
+    for (char c : text) {
+        if (c == special) escaped += escape;
         escaped += c;
     }
     return escaped;
 }
+
+// A path inside a filter graph: its colons escaped for both levels of parsing.
+std::string GraphPath(const std::string& hostPath) { return Escaped(hostPath, ':', "\\\\"); }
 
 }  // namespace
 
@@ -134,13 +137,6 @@ bool HostProcessRuns(const std::string& pattern) {
     return code == 0;
 }
 
-std::string Literal(const std::string& name) {
-    std::string pattern;
-    for (char c : name) {
-        if (c == '.') pattern += '\\';
-        pattern += c;
-    }
-    return pattern;
-}
+std::string Literal(const std::string& name) { return Escaped(name, '.', "\\"); }
 
 }  // namespace hosttools
