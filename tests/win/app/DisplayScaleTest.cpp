@@ -180,11 +180,11 @@ Widths ShowWindowsAt(DWORD dpi) {
     EXPECT_TRUE(program.AddFiles({input}));
     EXPECT_TRUE(WaitUntil([&] { return program.RowCount() == 1; }));
     program.SelectCombo(IDC_COMBO_FORMAT, FormatDvd);
-    Sleep(300);
+    EXPECT_TRUE(program.WaitUntilPainted());
     EXPECT_EQ(TextFit(kMainFont, dpi).Clipped(program.Main()), std::vector<std::string>{}) << "main window";
     EXPECT_TRUE(TakeScreenshot("main-window" + suffix));
     SendMessageA(program.Item(IDC_COMBO_ASPECT), CB_SHOWDROPDOWN, TRUE, 0);
-    Sleep(300);
+    EXPECT_TRUE(program.WaitUntilPainted());
     EXPECT_TRUE(TakeScreenshot("aspect-list" + suffix));
     SendMessageA(program.Item(IDC_COMBO_ASPECT), CB_SHOWDROPDOWN, FALSE, 0);
     Widths widths;
@@ -196,7 +196,7 @@ Widths ShowWindowsAt(DWORD dpi) {
         EXPECT_NE(dialog, nullptr) << name;
         if (!dialog) return;
         SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
-        Sleep(500);
+        EXPECT_TRUE(program.WaitUntilPainted()) << name;
         EXPECT_EQ(TextFit(font, dpi).Clipped(dialog), std::vector<std::string>{}) << name;
         EXPECT_TRUE(TakeScreenshot(name + suffix));
         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -220,11 +220,13 @@ Widths ShowWindowsAt(DWORD dpi) {
     EXPECT_NE(progress, nullptr);
     if (progress) {
         SetWindowPos(progress, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
-        Sleep(1500);
+        // Its status line tells the progress from the first report on.
+        EXPECT_EQ(program.WaitForWindowWithChildText("Finished"), progress);
+        EXPECT_TRUE(program.WaitUntilPainted());
         EXPECT_EQ(TextFit(kMainFont, dpi).Clipped(progress), std::vector<std::string>{}) << "progress window";
         EXPECT_TRUE(TakeScreenshot("progress-window" + suffix));
     }
-    EXPECT_FALSE(program.Answer("Mission accomplished!", IDNO, 60000).empty());
+    EXPECT_FALSE(program.Answer("Mission accomplished!", IDNO).empty());
     EXPECT_EQ(program.Close(), 0u);
     return widths;
 }

@@ -19,10 +19,10 @@ TEST(Startup, MainWindowAppearsWithItsCaptionAndCloses) {
     ASSERT_TRUE(CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
                                folder.Path().c_str(), &startup, &process));
 
-    HWND main = WaitForWindow(process.dwProcessId, "Tarvel Video Converter", 20000);
+    HWND main = WaitForWindow(process.dwProcessId, "Tarvel Video Converter", kHang);
     EXPECT_NE(main, nullptr);
     if (main) PostMessageA(main, WM_CLOSE, 0, 0);
-    const DWORD waited = WaitForSingleObject(process.hProcess, 20000);
+    const DWORD waited = WaitForSingleObject(process.hProcess, kHang);
     if (waited != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
     EXPECT_EQ(waited, WAIT_OBJECT_0);
     CloseHandle(process.hThread);

@@ -66,6 +66,30 @@ protected:
 TempFolder* EncoderBridge::s_folder = nullptr;
 std::map<std::string, std::string> EncoderBridge::s_sources;
 
+// TARVELENC_RUNNER, which this test program runs with.
+std::string Runner() {
+    char runner[16] = "";
+    GetEnvironmentVariableA("TARVELENC_RUNNER", runner, sizeof runner);
+    return runner;
+}
+
+// Whether an FFmpeg, the host's or the bundled one, still runs on `path`:
+// its folder and name, whichever separator the FFmpeg's own path uses. (The
+// name tells the runner too: this test runs with each at once, in prefixes
+// whose folders may be named alike.)
+bool FfmpegWrites(const std::string& path) {
+    const size_t slash = path.rfind('\\'), before = path.rfind('\\', slash - 1);
+    return hosttools::HostProcessRuns("ffmpeg.* .*" + hosttools::Literal(path.substr(before + 1, slash - before - 1)) +
+                                      "." + hosttools::Literal(path.substr(slash + 1)));
+}
+
+// After a stop: FFmpeg goes too, and the output does not grow once the bridge has ended.
+void ExpectFfmpegGoneAndOutputKept(const std::string& output) {
+    const std::string before = testsupport::ReadWholeFile(output);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !FfmpegWrites(output); })) << "FFmpeg still runs";
+    EXPECT_EQ(testsupport::ReadWholeFile(output).size(), before.size());
+}
+
 std::vector<int32_t> Positions(const BridgeRun& run) {
     std::vector<int32_t> positions;
     for (const Report& r : run.reports) {
@@ -305,19 +329,15 @@ TEST_F(EncoderBridge, ReplyOfOneStopsTheConversion) {
     MakeClip(input, "testsrc=size=160x120:rate=25:duration=60", "sine=duration=60", {"-c:v", "mpeg4", "-c:a", "pcm_s16le"});
     SettingsRecord s;
     s.outputFormat = FormatDvd;
-    const std::string output = Clip("stopped.vob");
+    const std::string output = Clip("stopped-" + Runner() + ".vob");
     const BridgeRun run = RunBridge(ConvertText(s, Source(160, 120), input, output), 1);
     EXPECT_EQ(run.exitCode, static_cast<DWORD>(ExitStopped));
     const std::vector<int32_t> positions = Positions(run);
     ASSERT_FALSE(positions.empty());
     EXPECT_GE(positions.back(), 1) << "no report after the one answered with 1";
     EXPECT_LT(positions.back(), 30);
-
-    // FFmpeg is gone too: the output does not grow any more.
-    const std::string before = testsupport::ReadWholeFile(output);
-    Sleep(700);
-    EXPECT_EQ(testsupport::ReadWholeFile(output).size(), before.size());
-    EXPECT_LT(before.size(), 60u * 100000u);
+    ExpectFfmpegGoneAndOutputKept(output);
+    EXPECT_LT(testsupport::ReadWholeFile(output).size(), 60u * 100000u);
 }
 
 // The converter's window gone: nobody is left to convert for.
@@ -326,37 +346,31 @@ TEST_F(EncoderBridge, ClosingTheWindowStopsTheConversion) {
     MakeClip(input, "testsrc=size=160x120:rate=25:duration=60", "sine=duration=60", {"-c:v", "mpeg4", "-c:a", "pcm_s16le"});
     SettingsRecord s;
     s.outputFormat = FormatDvd;
-    const std::string output = Clip("closed.vob");
+    const std::string output = Clip("closed-" + Runner() + ".vob");
     const BridgeRun run = RunBridge(ConvertText(s, Source(160, 120), input, output), -1, 1);
     EXPECT_EQ(run.exitCode, static_cast<DWORD>(ExitStopped));
     const std::vector<int32_t> positions = Positions(run);
     ASSERT_FALSE(positions.empty());
     EXPECT_LT(positions.back(), 30);
-    const std::string before = testsupport::ReadWholeFile(output);
-    Sleep(700);
-    EXPECT_EQ(testsupport::ReadWholeFile(output).size(), before.size());
+    ExpectFfmpegGoneAndOutputKept(output);
 }
 
 // An FFmpeg that makes no progress (here it waits for a reader of the named
-// pipe it is to write) still gets the position repeated, so a stop reply
-// ends it.
+// pipe it is to write) still gets the position reported, so a stop reply
+// ends it rather than the wait for its end going on.
 TEST_F(EncoderBridge, AStalledConversionCanBeStopped) {
-    char runner[16] = "";
-    GetEnvironmentVariableA("TARVELENC_RUNNER", runner, sizeof runner);
     // ffmpeg.exe cannot open a host FIFO, so nothing stalls it this way; its
     // runner calls the bridge back on the same clock as the host's.
-    if (lstrcmpiA(runner, "bundled") == 0) GTEST_SKIP() << "the stall needs the host's FFmpeg";
+    if (lstrcmpiA(Runner().c_str(), "bundled") == 0) GTEST_SKIP() << "the stall needs the host's FFmpeg";
     const std::string output = Clip("stalled.avi");
     int code = -1;
     hosttools::HostProgram({"/usr/bin/mkfifo", hosttools::Tools().ToolPath(output)}, code);
     ASSERT_EQ(code, 0);
     SettingsRecord s;
-    const DWORD start = GetTickCount();
     const BridgeRun run = RunBridge(ConvertText(s, Source(640, 480), Clip("clip.avi"), output), 0);
-    const DWORD took = GetTickCount() - start;
     EXPECT_EQ(run.exitCode, static_cast<DWORD>(ExitStopped));
     EXPECT_EQ(Positions(run), std::vector<int32_t>{0});
-    EXPECT_LT(took, 15000u);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !FfmpegWrites(output); })) << "the stalled FFmpeg is left behind";
 }
 
 TEST_F(EncoderBridge, ProbeReportsTheClipOrRefusesIt) {

@@ -67,15 +67,18 @@ ProbedFile ProbeOutput(const std::string& path) {
 
 namespace {
 
-// A path inside a filter graph: its colons escaped for both levels of parsing.
-std::string GraphPath(const std::string& hostPath) {
+// `text` with `escape` before each `special`.
+std::string Escaped(const std::string& text, char special, const char* escape) {
     std::string escaped;
-    for (char c : hostPath) {
-        if (c == ':') escaped += "\\\\";
+    for (char c : text) {
+        if (c == special) escaped += escape;
         escaped += c;
     }
     return escaped;
 }
+
+// A path inside a filter graph: its colons escaped for both levels of parsing.
+std::string GraphPath(const std::string& hostPath) { return Escaped(hostPath, ':', "\\\\"); }
 
 }  // namespace
 
@@ -126,5 +129,14 @@ std::string HostProgram(const std::vector<std::string>& commandLine, int& exitCo
     if (ended) exitCode = std::atoi(testsupport::ReadWholeFile(status).c_str());
     return testsupport::ReadWholeFile(output);
 }
+
+bool HostProcessRuns(const std::string& pattern) {
+    int code = -1;
+    HostProgram({"/usr/bin/pgrep", "-f", pattern}, code);
+    EXPECT_TRUE(code == 0 || code == 1) << "pgrep failed with " << code;
+    return code == 0;
+}
+
+std::string Literal(const std::string& name) { return Escaped(name, '.', "\\"); }
 
 }  // namespace hosttools

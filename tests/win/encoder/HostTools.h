@@ -42,4 +42,13 @@ ActivePicture MeasureActivePicture(const std::string& path);
 // collected; `exitCode` is -1 when it did not end in time.
 std::string HostProgram(const std::vector<std::string>& commandLine, int& exitCode);
 
+// Whether a host process runs whose command line matches the pattern
+// (pgrep -f). Wine's processes show their Windows command lines there.
+bool HostProcessRuns(const std::string& pattern);
+
+// `name` as a pattern that finds it in a command line but not in the
+// pattern's own text: each dot is escaped, so the sh that runs pgrep or
+// pkill with it does not match.
+std::string Literal(const std::string& name);
+
 }  // namespace hosttools

@@ -39,14 +39,6 @@ std::string Text(const std::string& input, const std::string& output, int32_t fo
     return bridgedriver::ConvertText(settings, bridgedriver::Source(160, 120), input, output);
 }
 
-// Whether a host process runs whose command line matches the pattern (pgrep -f).
-bool HostProcessRuns(const std::string& pattern) {
-    int code = -1;
-    hosttools::HostProgram({"/usr/bin/pgrep", "-f", pattern}, code);
-    EXPECT_TRUE(code == 0 || code == 1) << "pgrep failed with " << code;
-    return code == 0;
-}
-
 // What the bridge with this Windows process id keeps in the temporary folder.
 std::vector<std::string> BridgeTemporaries(DWORD bridge) {
     char temp[MAX_PATH] = "";
@@ -83,8 +75,10 @@ protected:
         s_folder = new TempFolder;
         hosttools::MakeClip(s_folder->File("clip.avi"), "testsrc=size=160x120:rate=25:duration=3",
                             "sine=duration=3", {"-c:v", "mpeg4", "-c:a", "pcm_s16le"});
-        // Long enough that the conversion to DVD cannot end while a test waits.
-        hosttools::MakeClip(s_folder->File("long.avi"), "testsrc=size=160x120:rate=25:duration=600", "",
+        // Two hours, quick to make at a frame a second, and long to convert to
+        // DVD's thirty frames a second: the conversion cannot end by itself
+        // while a test waits for it to be ended.
+        hosttools::MakeClip(s_folder->File("long.avi"), "testsrc=size=160x120:rate=1:duration=7200", "",
                             {"-c:v", "mpeg4", "-q:v", "20"});
     }
     static void TearDownTestSuite() {
@@ -145,7 +139,7 @@ TEST_F(RunnerChoice, BundledFfmpegDiesWithAKilledBridge) {
 
         EndBridge(how, bridge, output);
         // Wine's server ends the job's processes in its own time: slower on a busy machine.
-        EXPECT_EQ(WaitForSingleObject(ffmpeg, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+        EXPECT_EQ(WaitForSingleObject(ffmpeg, testsupport::kHang), static_cast<DWORD>(WAIT_OBJECT_0));
         CloseHandle(ffmpeg);
     }
 }
@@ -160,16 +154,16 @@ TEST_F(RunnerChoice, HostFfmpegAndItsFilesGoWithAKilledBridge) {
         bool converting = false;
         for (const DWORD start = GetTickCount(); !converting && GetTickCount() - start < 60000;) {
             bridge.WaitForEnd(100);
-            converting = HostProcessRuns(ffmpeg);
+            converting = hosttools::HostProcessRuns(ffmpeg);
         }
         ASSERT_TRUE(converting);
         ASSERT_FALSE(bridge.WaitForEnd(0)) << "the bridge ended by itself";
         EXPECT_FALSE(BridgeTemporaries(bridge.Id()).empty()) << "the bridge's folder is not where it is looked for";
 
         EndBridge(how, bridge, output);
-        EXPECT_TRUE(testsupport::WaitUntil([&] { return !HostProcessRuns(ffmpeg); }, 3000));
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return !hosttools::HostProcessRuns(ffmpeg); }));
         std::vector<std::string> left;
-        EXPECT_TRUE(testsupport::WaitUntil([&] { return (left = BridgeTemporaries(bridge.Id())).empty(); }, 3000))
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return (left = BridgeTemporaries(bridge.Id())).empty(); }))
             << left.front();
     }
 }
@@ -177,26 +171,21 @@ TEST_F(RunnerChoice, HostFfmpegAndItsFilesGoWithAKilledBridge) {
 // A pattern for pgrep -f that finds the host processes given the host path
 // ending in `name` (sh and the tool it runs), but neither the bridge, which
 // names it with a backslash, nor the sh that runs pgrep or pkill with it.
-std::string HostPathPattern(const std::string& name) {
-    std::string pattern = "/";
-    for (char c : name) {
-        if (c == '.') pattern += '\\';
-        pattern += c;
-    }
-    return pattern;
-}
+std::string HostPathPattern(const std::string& name) { return "/" + hosttools::Literal(name); }
 
 // Ends with pkill what `pattern` finds of a bridge's run, as someone other
-// than the bridge would: the bridge ends soon with its own status for it,
-// leaving no process or file of the run `run` finds.
+// than the bridge would: the bridge ends with its own status for it, leaving
+// no process or file of the run `run` finds. (The wait for its end is
+// shorter than a probe's own time-out, which would end a probe anyway.)
 void ExpectEndedFromOutside(bridgedriver::StartedBridge& bridge, const char* signal, const std::string& pattern,
                             const std::string& run) {
     int code = -1;
     hosttools::HostProgram({"/usr/bin/pkill", signal, "-f", pattern}, code);
     EXPECT_EQ(code, 0) << "nothing to end";
-    EXPECT_TRUE(bridge.WaitForEnd(15000)) << "the bridge waits for a run that is gone";
+    EXPECT_TRUE(bridge.WaitForEnd(testsupport::kHang)) << "the bridge waits for a run that is gone";
     EXPECT_EQ(bridge.ExitCode(), static_cast<DWORD>(ExitEndedFromOutside));
-    EXPECT_TRUE(testsupport::WaitUntil([&] { return !HostProcessRuns(run); }, 3000)) << "a process of the run is left";
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !hosttools::HostProcessRuns(run); }))
+        << "a process of the run is left";
     EXPECT_TRUE(BridgeTemporaries(bridge.Id()).empty());
 }
 
@@ -218,7 +207,8 @@ TEST_F(RunnerChoice, HostFfmpegEndedFromOutsideEndsTheBridge) {
         const std::string output = OutputName(c.name, "outside");
         const std::string run = HostPathPattern(output), ffmpeg = "^/usr/bin/ffmpeg .*" + run;
         bridgedriver::StartedBridge bridge(Text(source, s_folder->File(output), FormatDvd), "host");
-        ASSERT_TRUE(testsupport::WaitUntil([&] { return bridge.WaitForEnd(100) || HostProcessRuns(ffmpeg); }, 60000));
+        ASSERT_TRUE(
+            testsupport::WaitUntil([&] { return bridge.WaitForEnd(100) || hosttools::HostProcessRuns(ffmpeg); }));
         ASSERT_FALSE(bridge.WaitForEnd(0)) << "the bridge ended by itself";
         ExpectEndedFromOutside(bridge, c.signal, c.withScript ? run : ffmpeg, run);
     }
@@ -232,18 +222,21 @@ TEST_F(RunnerChoice, AProbeWhoseScriptIsKilledEndsAtOnce) {
     const std::string name = "waiting-" + std::to_string(GetCurrentProcessId()) + ".avi";
     const std::string input = s_folder->File(name), run = HostPathPattern(name);
     const std::string ffprobe = "^/usr/bin/ffprobe .*" + run;
+    const std::string stopped = s_folder->File(name + ".stopped");
     ASSERT_TRUE(CopyFileA(s_folder->File("clip.avi").c_str(), input.c_str(), FALSE));
     const std::string before = testsupport::ReadWholeFile(input);
     int code = -1;
     hosttools::HostProgram({"/bin/sh", "-c",
-                            "(i=0; while [ $i -lt 5000 ]; do pkill -STOP -f \"$1\" && exit; i=$((i+1)); done) "
-                            ">/dev/null 2>&1 &",
-                            "sh", ffprobe},
+                            "(i=0; while [ $i -lt 5000 ]; do pkill -STOP -f \"$1\" && : >\"$2\" && exit; "
+                            "i=$((i+1)); done) >/dev/null 2>&1 &",
+                            "sh", ffprobe, hosttools::Tools().ToolPath(stopped)},
                            code);
     ASSERT_EQ(code, 0);
     bridgedriver::StartedBridge bridge(bridgedriver::ProbeText(input), "host");
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return bridge.WaitForEnd(100) || HostProcessRuns(ffprobe); }, 60000));
-    ASSERT_FALSE(bridge.WaitForEnd(1500)) << "the probe ended by itself";
+    const auto isStopped = [&] { return GetFileAttributesA(stopped.c_str()) != INVALID_FILE_ATTRIBUTES; };
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return bridge.WaitForEnd(100) || isStopped(); }));
+    ASSERT_TRUE(isStopped()) << "ffprobe was not stopped";
+    ASSERT_FALSE(bridge.WaitForEnd(0)) << "the probe ended by itself";
     ExpectEndedFromOutside(bridge, "-KILL", run, run);
     EXPECT_TRUE(testsupport::ReadWholeFile(input) == before) << "the source changed";
 }

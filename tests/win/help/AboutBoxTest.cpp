@@ -35,7 +35,7 @@ TEST(AboutBox, ProductLineShowsTheVersionOfVersionIni) {
         EXPECT_EQ(driver.Text(GetDlgItem(about, IDC_STATIC_SUPPORT)), "Technical support");
         EXPECT_TRUE(GetWindowLongA(GetDlgItem(about, IDC_STATIC_HOME_PAGE), GWL_STYLE) & SS_NOTIFY);
         if (!c.versionIni) {
-            Sleep(500);  // let it paint
+            EXPECT_TRUE(driver.WaitUntilPainted());
             EXPECT_TRUE(TakeScreenshot("about.png"));
         }
         PostMessageA(GetDlgItem(about, IDOK), BM_CLICK, 0, 0);

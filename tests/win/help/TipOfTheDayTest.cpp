@@ -49,7 +49,7 @@ TEST_F(TipOfTheDay, FirstRunShowsFirstTipBeforeTheMainWindowAndWraps) {
     EXPECT_TRUE(Checked(tip));
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(tip, IDC_BUTTON_NEXT_TIP)));
     EXPECT_NE(Profile("TimeStamp"), "");
-    EXPECT_FALSE(driver.WaitForMain(500)) << "the main window comes after the tip";
+    EXPECT_TRUE(driver.WaitUntilPainted());
     EXPECT_TRUE(TakeScreenshot("tip.png"));
 
     Press(tip, IDC_BUTTON_NEXT_TIP);
@@ -58,6 +58,9 @@ TEST_F(TipOfTheDay, FirstRunShowsFirstTipBeforeTheMainWindowAndWraps) {
     EXPECT_EQ(TipText(tip), "Third tip\n");
     Press(tip, IDC_BUTTON_NEXT_TIP);
     EXPECT_EQ(TipText(tip), "First tip\n") << "wraps after the last tip";
+    // The presses went through the tip's own loop: the program is well past
+    // the point where it could have shown the main window beside it.
+    EXPECT_FALSE(driver.MainShown()) << "the main window comes after the tip";
 
     Press(tip, IDC_CHECK_STARTUP);  // no tips at start-up from now on
     PostMessageA(GetDlgItem(tip, IDOK), BM_CLICK, 0, 0);
@@ -79,7 +82,8 @@ TEST_F(TipOfTheDay, StartUpOffStillMovesOnAndTheMenuShowsTheNextTip) {
 
     // The second start reads "Second tip" without showing it.
     ASSERT_TRUE(driver.Start());
-    EXPECT_EQ(driver.WaitForWindowWithText("Tip of the Day", 300), nullptr);
+    ASSERT_TRUE(driver.CatchUp());
+    EXPECT_EQ(driver.WindowWithText("Tip of the Day"), nullptr);
     driver.Command(ID_HELP_TIP_OF_THE_DAY);
     tip = WaitForTip();
     ASSERT_NE(tip, nullptr);
@@ -138,7 +142,8 @@ TEST_F(TipOfTheDay, FileWithoutTipsOpensWithAnEmptyTip) {
 TEST_F(TipOfTheDay, EmbeddingSwitchSkipsTheStartupTip) {
     WriteTips(kTips);
     ASSERT_TRUE(driver.Start("/Embedding"));
-    EXPECT_EQ(driver.WaitForWindowWithText("Tip of the Day", 300), nullptr);
+    ASSERT_TRUE(driver.CatchUp());
+    EXPECT_EQ(driver.WindowWithText("Tip of the Day"), nullptr);
     EXPECT_EQ(Profile("FilePos"), "") << "no tip was read";
     EXPECT_EQ(driver.Close(), 0u);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "OutputFormats.h"
@@ -119,6 +120,23 @@ protected:
     std::map<std::string, std::string> m_sources;
 };
 
+// A final message's total time: a clock reading, and no longer than the
+// test saw the batch take from its Convert to the message.
+void ExpectTotalTime(const std::string& text, DWORD convertedAtTick) {
+    const DWORD seen = GetTickCount() - convertedAtTick;
+    const size_t at = text.find("Total Time:");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string clock = text.substr(at + 11, 8);
+    ASSERT_EQ(clock.size(), 8u) << text;
+    for (size_t i = 0; i < clock.size(); ++i)
+        ASSERT_TRUE(i % 3 == 2 ? clock[i] == ':' : std::isdigit(static_cast<unsigned char>(clock[i]))) << text;
+    const int hours = std::stoi(clock.substr(0, 2)), minutes = std::stoi(clock.substr(3, 2)),
+              seconds = std::stoi(clock.substr(6, 2));
+    EXPECT_LT(minutes, 60) << text;
+    EXPECT_LT(seconds, 60) << text;
+    EXPECT_LE((hours * 3600u + minutes * 60u + seconds) * 1000u, seen + 1000u) << text;
+}
+
 // The mode is the next-to-last word of the argument text.
 bool IsConvertRun(const std::string& run) {
     const size_t last = run.rfind(' ');
@@ -159,7 +177,7 @@ TEST_F(MainWindow, Screenshot) {
     ASSERT_TRUE(WaitForRows(2));
     program.SelectRow(1);
     SetWindowPos(program.Main(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    Sleep(500);
+    EXPECT_TRUE(program.WaitUntilPainted());
     EXPECT_TRUE(TakeScreenshot("main-window.png"));
     EXPECT_EQ(program.Close(), 0u);
 }
@@ -238,14 +256,14 @@ TEST_F(MainWindow, RemoveAndReorder) {
     ASSERT_TRUE(program.AddFiles(inputs));
     ASSERT_TRUE(WaitForRows(4));
 
-    // Without a selection: moving asks for one, removing does nothing.
+    // Without a selection: removing does nothing, moving asks for one (and
+    // shows that the removal before it was handled).
+    program.Click(IDC_BUTTON_REMOVE);
     program.Click(IDC_BUTTON_MOVE_UP);
     EXPECT_EQ(program.Answer("No item was selected!", IDOK), "Warning");
+    EXPECT_EQ(program.RowCount(), 4);
     program.Command(ID_EDIT_MOVE_DOWN);
     EXPECT_EQ(program.Answer("No item was selected!", IDOK), "Warning");
-    program.Click(IDC_BUTTON_REMOVE);
-    Sleep(300);
-    EXPECT_EQ(program.RowCount(), 4);
 
     program.SelectRow(1);
     program.Click(IDC_BUTTON_REMOVE);
@@ -266,7 +284,7 @@ TEST_F(MainWindow, RemoveAndReorder) {
     program.Click(IDC_BUTTON_MOVE_UP);  // already first: nothing moves
     program.SelectRow(2);
     program.Command(ID_EDIT_MOVE_DOWN);  // already last
-    Sleep(300);
+    ASSERT_TRUE(program.CatchUp());
     EXPECT_EQ(program.Cell(0, ColumnPath), inputs[2]);
     EXPECT_EQ(program.Cell(2, ColumnPath), inputs[3]);
     EXPECT_TRUE(program.OpenBoxTexts().empty());
@@ -395,8 +413,13 @@ TEST_F(BatchFixture, ConvertsEveryRowIntoANewTwoLevelFolder) {
     SetFolderText(out);
     program.SelectCombo(IDC_COMBO_FORMAT, FormatDvd);
     program.SelectCombo(IDC_COMBO_TV_MODE, 1);
+    const DWORD convertedAt = GetTickCount();
     program.Click(IDC_BUTTON_CONVERT);
-    const std::string caption = program.Answer("Mission accomplished! Total Time:00:00:0", IDNO, 60000);
+    ASSERT_NE(program.WaitForWindowWithText("Mission accomplished! Total Time:"), nullptr);
+    const auto texts = program.OpenBoxTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    ExpectTotalTime(texts.front(), convertedAt);
+    const std::string caption = program.Answer("Mission accomplished! Total Time:", IDNO);
     EXPECT_EQ(caption, "TarvelVideoConverter");
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
 
@@ -460,7 +483,7 @@ TEST_P(CancelDuringTheSecondFile, AsksAndFollowsTheAnswer) {
         EXPECT_FALSE(IsWindowVisible(progress));
         EXPECT_EQ(ReadWholeFile(out + "one.avi"), "fake output\n");
         EXPECT_EQ(GetFileAttributesA((out + "two.avi").c_str()), INVALID_FILE_ATTRIBUTES);
-        Sleep(500);
+        ASSERT_TRUE(program.CatchUp());
         EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), 2u);
         EXPECT_TRUE(program.OpenBoxTexts().empty());
         const auto replies = program.Folder().Replies();
@@ -493,7 +516,7 @@ TEST_F(BatchFixture, CancelAtAFilesEndKeepsTheFinishedFile) {
     HWND progress = program.WaitForWindowWithText("Tarvel Video Converter");
     ASSERT_NE(progress, nullptr);
     PostMessageA(GetDlgItem(progress, IDC_BUTTON_CANCEL_PROCESSING), BM_CLICK, 0, 0);
-    EXPECT_FALSE(program.Answer("Do you really want to stop?", IDYES, 20000).empty());
+    EXPECT_FALSE(program.Answer("Do you really want to stop?", IDYES).empty());
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
     EXPECT_EQ(ReadWholeFile(out + "one.avi"), "fake output\n");
     EXPECT_EQ(ReadWholeFile(out + "two.avi"), "fake output\n") << "whole before the stop";
@@ -521,6 +544,7 @@ TEST_P(TheTrueCause, IsToldOnce) {
     AddThree(c.scriptOfSecond);
     const std::string out = program.Folder().File("out\\");
     SetFolderText(out);
+    const DWORD convertedAt = GetTickCount();
     program.Click(IDC_BUTTON_CONVERT);
     const std::string folder = program.Folder().File("");
     const std::string expected =
@@ -530,19 +554,20 @@ TEST_P(TheTrueCause, IsToldOnce) {
         : std::string(c.name) == "folder"
             ? "The output folder " + out + " cannot be written to: it was removed, is read-only or is full. "
                                            "The conversion stopped."
-            : "Converted 2 of 3 files. Total Time:00:00:0";
-    HWND box = program.WaitForWindowWithText(expected, 60000);
+            : "Converted 2 of 3 files. Total Time:";
+    HWND box = program.WaitForWindowWithText(expected);
     ASSERT_NE(box, nullptr) << expected;
     const auto texts = program.OpenBoxTexts();
     ASSERT_EQ(texts.size(), 1u);
     if (!c.endsBatch) {
+        ExpectTotalTime(texts.front(), convertedAt);
         EXPECT_NE(texts.front().find(inputs[1] + ": only 00:00:10 of 00:00:20 could be read; the part made is kept"),
                   std::string::npos)
             << texts.front();
     }
     EXPECT_FALSE(program.Answer(expected, c.endsBatch ? IDOK : IDNO).empty());
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
-    Sleep(300);
+    ASSERT_TRUE(program.CatchUp());
     EXPECT_TRUE(program.OpenBoxTexts().empty()) << "told once";
 
     EXPECT_EQ(ReadWholeFile(out + "one.avi"), "fake output\n");
@@ -597,7 +622,7 @@ TEST_F(BatchFixture, RowStatesLeadTheNextConvert) {
 
     program.Click(IDC_BUTTON_CONVERT);
     EXPECT_FALSE(program.Answer("Every file in the list is converted already. Convert them all again?", IDNO).empty());
-    Sleep(300);
+    ASSERT_TRUE(program.CatchUp());
     EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), 3u);
 
     program.SelectCombo(IDC_COMBO_FORMAT, FormatMpeg1);
@@ -640,7 +665,7 @@ TEST_F(BatchFixture, AShutdownIsHeldDuringABatchAndLeavesNoHalfFile) {
     const std::string options = program.Folder().File("option.ini");
     DeleteFileA(options.c_str());
     DWORD_PTR answer = 0;
-    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer), 0);
+    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, kHang, &answer), 0);
     EXPECT_EQ(answer, 1u) << "nothing to hold";
     EXPECT_NE(ReadWholeFile(options).find("[Destinate]"), std::string::npos) << "saved at once";
 
@@ -650,10 +675,10 @@ TEST_F(BatchFixture, AShutdownIsHeldDuringABatchAndLeavesNoHalfFile) {
     const std::string working = out + "two.avi" + WorkingSuffix();
     ASSERT_TRUE(WaitUntil([&] { return AnyFileLike(working); }));
     answer = 1;
-    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer), 0);
+    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, kHang, &answer), 0);
     EXPECT_EQ(answer, 0u) << "held while converting";
     DeleteFileA(options.c_str());
-    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 20000, &answer), 0);
+    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, kHang, &answer), 0);
     EXPECT_FALSE(AnyFileLike(working));
     EXPECT_EQ(ReadWholeFile(program.Folder().File("working.txt")), "") << "nothing is left in progress";
     EXPECT_EQ(GetFileAttributesA((out + "two.avi").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -682,7 +707,7 @@ TEST_F(BatchFixture, AKilledConvertersWorkingFileIsClearedAndNothingOfTheUsers) 
     HANDLE killed = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, program.ProcessId());
     ASSERT_NE(killed, nullptr);
     TerminateProcess(killed, 1);
-    WaitForSingleObject(killed, 10000);
+    EXPECT_EQ(WaitForSingleObject(killed, kHang), static_cast<DWORD>(WAIT_OBJECT_0));
     CloseHandle(killed);
     EXPECT_EQ(GetFileAttributesA((out + "two.avi").c_str()), INVALID_FILE_ATTRIBUTES) << "no half file under a final name";
     EXPECT_EQ(ReadWholeFile(out + "one.avi"), "fake output\n");
@@ -769,7 +794,7 @@ TEST_F(TwoAtOnce, OneStopQuestionStopsBoth) {
     PostMessageA(GetDlgItem(progress, IDC_BUTTON_CANCEL_PROCESSING), BM_CLICK, 0, 0);
     EXPECT_FALSE(program.Answer("Do you really want to stop?", IDYES).empty());
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
-    Sleep(500);
+    ASSERT_TRUE(program.CatchUp());
     EXPECT_TRUE(program.OpenBoxTexts().empty()) << "asked once, and a stop says nothing more";
     EXPECT_EQ(Statuses(), (std::vector<std::string>{"Stopped", "Stopped", ""}));
     const auto replies = program.Folder().Replies();
@@ -789,7 +814,7 @@ TEST_F(TwoAtOnce, AMissingEngineStopsTheFileBesideIt) {
                              folder.substr(0, folder.size() - 1) + ".";
     EXPECT_FALSE(program.Answer(told, IDOK, 60000).empty());
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
-    Sleep(300);
+    ASSERT_TRUE(program.CatchUp());
     EXPECT_TRUE(program.OpenBoxTexts().empty()) << "told once";
     EXPECT_EQ(Statuses(), (std::vector<std::string>{"", "Failed: the conversion engine is missing", ""}));
     EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), 2u);
@@ -801,7 +826,7 @@ TEST_F(TwoAtOnce, AMissingEngineStopsTheFileBesideIt) {
 }
 
 // The output folder removed while two files convert: both rows tell the
-// folder, within seconds, and the folder is not made again.
+// folder, each file stopped mid-way, and the folder is not made again.
 TEST_F(TwoAtOnce, AFolderRemovedMidFileFailsBothForItAtOnce) {
     AddThreeSlow();
     ASSERT_TRUE(WaitUntil([&] { return Exists("one.avi" + WorkingSuffix()) && Exists("two.avi" + WorkingSuffix()); }));
@@ -809,9 +834,11 @@ TEST_F(TwoAtOnce, AFolderRemovedMidFileFailsBothForItAtOnce) {
     ASSERT_TRUE(RemoveDirectoryA(out.c_str())) << "the converter holds nothing in it, nor is it its current folder";
     const std::string told = "The output folder " + out +
                              " cannot be written to: it was removed, is read-only or is full. The conversion stopped.";
-    // The files would report for ten more seconds.
-    EXPECT_FALSE(program.Answer(told, IDOK, 6000).empty());
+    EXPECT_FALSE(program.Answer(told, IDOK).empty());
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
+    // Each file would have reported for seconds more; both were answered "stop" on the way.
+    const auto replies = program.Folder().Replies();
+    EXPECT_EQ(std::count(replies.begin(), replies.end(), "stopped"), 2);
     const std::string failed = "Failed: the output folder cannot be written to";
     EXPECT_EQ(Statuses(), (std::vector<std::string>{failed, failed, ""}));
     EXPECT_EQ(Filter(program.Folder().Runs(), true).size(), 2u);
@@ -823,9 +850,9 @@ TEST_F(TwoAtOnce, AShutdownLeavesNeitherHalfMade) {
     AddThreeSlow();
     ASSERT_TRUE(WaitUntil([&] { return Exists("one.avi" + WorkingSuffix()) && Exists("two.avi" + WorkingSuffix()); }));
     DWORD_PTR answer = 1;
-    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer), 0);
+    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, kHang, &answer), 0);
     EXPECT_EQ(answer, 0u) << "held while converting";
-    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, 20000, &answer), 0);
+    ASSERT_NE(SendMessageTimeoutA(program.Main(), WM_ENDSESSION, TRUE, 0, SMTO_ABORTIFHUNG, kHang, &answer), 0);
     for (const char* name : {"one.avi", "two.avi"}) {
         EXPECT_FALSE(Exists(name)) << name;
         EXPECT_FALSE(Exists(name + WorkingSuffix())) << name;
@@ -907,13 +934,15 @@ TEST_F(MainWindow, TheFinalMessageNamesEachFailedFile) {
     ForgetSource(inputs[2]);
     const std::string out = program.Folder().File("out\\");
     SetFolderText(out);
+    const DWORD convertedAt = GetTickCount();
     program.Click(IDC_BUTTON_CONVERT);
 
-    HWND box = program.WaitForWindowWithText("Converted 2 of 5 files. Total Time:00:00:0", 60000);
+    HWND box = program.WaitForWindowWithText("Converted 2 of 5 files. Total Time:");
     ASSERT_NE(box, nullptr);
     const auto texts = program.OpenBoxTexts();
     ASSERT_EQ(texts.size(), 1u);
     const std::string& text = texts.front();
+    ExpectTotalTime(text, convertedAt);
     EXPECT_EQ(text.substr(text.find('\n')),
               "\n\n" + inputs[1] + ": the file could not be read or converted\n" + inputs[2] +
                   ": the file no longer exists\n" + inputs[3] + ": the conversion was ended from outside" +
@@ -944,7 +973,7 @@ TEST_F(MainWindow, AnEncoderThatCannotStartEndsTheBatchWithOneMessage) {
     EXPECT_EQ(program.Answer("Cannot start the encoder " + program.Folder().File("tarvelenc.exe"), IDOK),
               "TarvelVideoConverter");
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
-    Sleep(500);
+    ASSERT_TRUE(program.CatchUp());
     EXPECT_TRUE(program.OpenBoxTexts().empty());
     EXPECT_EQ(program.Close(), 0u);
 }
@@ -975,7 +1004,7 @@ TEST_F(MainWindow, EnterNeverClosesTheWindow) {
     };
     for (int id : {IDC_EDIT_FOLDER, IDC_LIST_JOBS, IDC_COMBO_FORMAT}) {
         pressEnterIn(id);
-        Sleep(500);
+        EXPECT_TRUE(program.CatchUp()) << id;
         ASSERT_TRUE(program.Running()) << id;
         EXPECT_TRUE(IsWindowVisible(program.Main())) << id;
     }
@@ -1050,17 +1079,19 @@ TEST_F(MainWindow, DroppedFilesAndFoldersAreAddedLikeChosenFiles) {
 }
 
 TEST_F(MainWindow, ADropDuringAProbeIsIgnored) {
-    program.Folder().SetScript("[slow.avi]\ndelay 1000\nreport 1 1\nreport 2 640\nreport 3 480\nreport 4 250000000\n" +
+    // The first probe reports only once the test has seen the second drop handled.
+    program.Folder().SetScript("[slow.avi]\nhold go\nreport 1 1\nreport 2 640\nreport 3 480\nreport 4 250000000\n" +
                                Probe("late.avi", 2));
     StartProgram();
     const auto inputs = MakeInputs(program.Folder().File("in\\"), {"slow.avi", "late.avi"});
     program.DropFiles({inputs[0]});
     ASSERT_TRUE(WaitUntil([&] { return program.Folder().Runs().size() == 1; }));
     program.DropFiles({inputs[1]});
-    Sleep(300);
+    ASSERT_TRUE(program.CatchUp());
     ASSERT_EQ(program.RowCount(), 0) << "the first probe must still run when the second drop comes";
+    ASSERT_TRUE(WriteWholeFile(program.Folder().File("go"), ""));
     ASSERT_TRUE(WaitForRows(1));
-    Sleep(500);
+    ASSERT_TRUE(program.CatchUp());
     EXPECT_EQ(program.RowCount(), 1);
     EXPECT_EQ(program.Cell(0, ColumnPath), inputs[0]);
     EXPECT_EQ(program.Folder().Runs().size(), 1u);
@@ -1078,7 +1109,7 @@ TEST_F(MainWindow, TheListAnswersTheKeyboard) {
     HWND list = program.Item(IDC_LIST_JOBS);
 
     program.PostKey(list, VK_DELETE);  // nothing selected: nothing removed
-    Sleep(300);
+    ASSERT_TRUE(program.CatchUp());
     EXPECT_EQ(program.RowCount(), 3);
     program.SelectRow(0);
     program.PostKey(list, VK_DELETE);

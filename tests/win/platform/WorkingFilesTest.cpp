@@ -26,9 +26,11 @@ struct Processes {
         STARTUPINFOA si{};
         si.cb = sizeof si;
         CreateProcessA(nullptr, line, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &ended);
-        WaitForSingleObject(ended.hProcess, 10000);
-        char wait[] = "cmd.exe /c ping -n 30 127.0.0.1 >nul";
-        CreateProcessA(nullptr, wait, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &running);
+        WaitForSingleObject(ended.hProcess, testsupport::kHang);
+        // Held before its first instruction, it lives until the test ends it.
+        char held[] = "cmd.exe";
+        CreateProcessA(nullptr, held, nullptr, nullptr, FALSE, CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr,
+                       &si, &running);
     }
     ~Processes() {
         TerminateProcess(running.hProcess, 0);

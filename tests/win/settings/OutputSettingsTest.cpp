@@ -123,7 +123,7 @@ TEST_F(OutputSettings, Screenshot) {
     StartWith("Output format=7\r\nTV mode=1\r\n");
     ASSERT_TRUE(Open());
     SetWindowPos(program.Main(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    Sleep(500);
+    EXPECT_TRUE(program.WaitUntilPainted());
     EXPECT_TRUE(TakeScreenshot("output-settings.png"));
     ASSERT_TRUE(Press(IDCANCEL));
     CloseProgram();

@@ -10,6 +10,7 @@
 // Script lines:
 //   [clip.avi]     the following lines apply to inputs of that file name
 //                  (case-insensitive); [*] applies to any other input
+//   hold go.txt    before the reports, wait until go.txt is beside it
 //   delay 50       wait 50 ms before each following report of the section
 //   report 1 3600  send code 1 with value 3600
 //   wait 1500      after the reports, log "waiting" and wait 1500 ms
@@ -63,6 +64,7 @@ struct Step {
 };
 
 struct Script {
+    std::string hold;
     std::vector<Step> steps;
     DWORD waitMs = 0;
     int exitCode = 0;
@@ -102,6 +104,8 @@ Script ReadScript(const std::string& path, const std::string& inputName) {
             Step step{0, 0, delay};
             words >> step.code >> step.value;
             target->steps.push_back(step);
+        } else if (verb == "hold") {
+            words >> target->hold;
         } else if (verb == "wait") {
             words >> target->waitMs;
         } else if (verb == "exit") {
@@ -112,6 +116,7 @@ Script ReadScript(const std::string& path, const std::string& inputName) {
     common.steps.insert(common.steps.end(), chosen.steps.begin(), chosen.steps.end());
     if (chosen.exitCode) common.exitCode = chosen.exitCode;
     if (chosen.waitMs) common.waitMs = chosen.waitMs;
+    if (!chosen.hold.empty()) common.hold = chosen.hold;
     return common;
 }
 
@@ -167,6 +172,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     }
 
     const Script script = ReadScript(Folder() + "fake-encoder.txt", FileNamePart(args[0]));
+    if (!script.hold.empty())
+        while (GetFileAttributesA((Folder() + script.hold).c_str()) == INVALID_FILE_ATTRIBUTES) Sleep(20);
     for (const Step& step : script.steps) {
         if (step.delayMs) Sleep(step.delayMs);
         const LRESULT reply = SendMessageA(window, WM_ENCODER_NOTIFY, step.code, static_cast<LPARAM>(step.value));

@@ -84,19 +84,16 @@ bool MessageBoxAnswerer::Answered() {
 }
 
 void MessageBoxAnswerer::Watch(DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    do {
-        BoxSearch search{&m_text, nullptr};
-        EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
-        if (search.found) {
-            char caption[256] = "";
-            GetWindowTextA(search.found, caption, sizeof caption);
-            m_caption = caption;
-            PostMessageA(search.found, WM_COMMAND, MAKEWPARAM(m_button, BN_CLICKED),
-                         reinterpret_cast<LPARAM>(GetDlgItem(search.found, m_button)));
-            m_answered = true;
-            return;
-        }
-        Sleep(20);
-    } while (GetTickCount() - start < timeoutMs);
+    BoxSearch search{&m_text, nullptr};
+    if (!WaitUntil([&] {
+            EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        }, timeoutMs))
+        return;
+    char caption[256] = "";
+    GetWindowTextA(search.found, caption, sizeof caption);
+    m_caption = caption;
+    PostMessageA(search.found, WM_COMMAND, MAKEWPARAM(m_button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(search.found, m_button)));
+    m_answered = true;
 }

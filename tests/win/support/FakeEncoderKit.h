@@ -43,7 +43,7 @@ private:
 // whose text is `text`, and presses `button` (IDOK, IDYES, IDNO) on it.
 class MessageBoxAnswerer {
 public:
-    MessageBoxAnswerer(std::string text, int button, DWORD timeoutMs = 20000);
+    MessageBoxAnswerer(std::string text, int button, DWORD timeoutMs = testsupport::kHang);
     ~MessageBoxAnswerer();
     MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
     MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;

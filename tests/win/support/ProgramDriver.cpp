@@ -11,7 +11,6 @@ using namespace testsupport;
 namespace {
 
 const int kMessageBoxTextId = 0xFFFF;
-const DWORD kPoll = 30;
 
 struct Search {
     DWORD processId;
@@ -91,20 +90,17 @@ bool ProgramDriver::Launch(const std::string& arguments) {
     return true;
 }
 
-bool ProgramDriver::WaitForMain(DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < timeoutMs) {
-        for (HWND hwnd : VisibleWindows(m_process.dwProcessId))
-            if (GetDlgItem(hwnd, IDC_LIST_JOBS)) m_main = hwnd;
-        if (m_main) return true;
-        Sleep(kPoll);
-    }
-    return false;
+bool ProgramDriver::WaitForMain(DWORD timeoutMs) { return WaitUntil([&] { return MainShown(); }, timeoutMs); }
+
+bool ProgramDriver::MainShown() {
+    for (HWND hwnd : VisibleWindows(m_process.dwProcessId))
+        if (GetDlgItem(hwnd, IDC_LIST_JOBS)) m_main = hwnd;
+    return m_main != nullptr;
 }
 
 DWORD ProgramDriver::Close() {
     PostMessageA(m_main, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(m_process.hProcess, 20000) != WAIT_OBJECT_0) return STILL_ACTIVE;
+    if (WaitForSingleObject(m_process.hProcess, kHang) != WAIT_OBJECT_0) return STILL_ACTIVE;
     DWORD code = 0;
     GetExitCodeProcess(m_process.hProcess, &code);
     return code;
@@ -247,19 +243,20 @@ void ProgramDriver::TypeShifted(WORD key) {
     SendInput(4, keys, sizeof(INPUT));
 }
 
-HWND ProgramDriver::WaitForWindowWithText(const std::string& text, DWORD timeoutMs) const {
-    const DWORD start = GetTickCount();
-    do {
-        for (HWND hwnd : VisibleWindows(m_process.dwProcessId)) {
-            if (hwnd == m_main) continue;
-            HWND label = GetDlgItem(hwnd, kMessageBoxTextId);
-            if (Text(hwnd).find(text) != std::string::npos ||
-                (label && Text(label).find(text) != std::string::npos))
-                return hwnd;
-        }
-        Sleep(kPoll);
-    } while (GetTickCount() - start < timeoutMs);
+HWND ProgramDriver::WindowWithText(const std::string& text) const {
+    for (HWND hwnd : VisibleWindows(m_process.dwProcessId)) {
+        if (hwnd == m_main) continue;
+        HWND label = GetDlgItem(hwnd, kMessageBoxTextId);
+        if (Text(hwnd).find(text) != std::string::npos || (label && Text(label).find(text) != std::string::npos))
+            return hwnd;
+    }
     return nullptr;
+}
+
+HWND ProgramDriver::WaitForWindowWithText(const std::string& text, DWORD timeoutMs) const {
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = WindowWithText(text)) != nullptr; }, timeoutMs);
+    return found;
 }
 
 namespace {
@@ -305,8 +302,7 @@ std::string ProgramDriver::Answer(const std::string& text, int button, DWORD tim
     if (!box) return "";
     const std::string caption = Text(box);
     PostMessageA(GetDlgItem(box, button), BM_CLICK, 0, 0);
-    const DWORD start = GetTickCount();
-    while (IsWindow(box) && IsWindowVisible(box) && GetTickCount() - start < 10000) Sleep(kPoll);
+    WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); });
     return caption;
 }
 
@@ -315,6 +311,40 @@ std::vector<std::string> ProgramDriver::OpenBoxTexts() const {
     for (HWND hwnd : VisibleWindows(m_process.dwProcessId))
         if (HWND label = GetDlgItem(hwnd, kMessageBoxTextId)) texts.push_back(Text(label));
     return texts;
+}
+
+bool ProgramDriver::CatchUp() const {
+    Command(ID_HELP_ABOUT);
+    HWND about = nullptr;
+    // A program that ended on the way handles nothing more.
+    WaitUntil([&] { return (about = WindowWithText("About Tarvel Video Converter")) != nullptr || !Running(); });
+    if (!about) return false;
+    PostMessageA(about, WM_COMMAND, IDCANCEL, 0);
+    return WaitUntil([&] { return !IsWindow(about); });
+}
+
+namespace {
+
+// A paint request sent, not posted: the window paints what waits to be
+// painted in the program's own thread before the answer comes back. (Wine
+// does not tell another process whether a window waits to be painted.)
+BOOL CALLBACK PaintNow(HWND window, LPARAM answered) {
+    DWORD_PTR answer = 0;
+    if (IsWindowVisible(window) && !SendMessageTimeoutA(window, WM_PAINT, 0, 0, SMTO_NORMAL, kHang, &answer))
+        *reinterpret_cast<bool*>(answered) = false;
+    return TRUE;
+}
+
+}  // namespace
+
+bool ProgramDriver::WaitUntilPainted() const {
+    bool answered = true;
+    // Parents first, each child over its parent.
+    for (HWND hwnd : VisibleWindows(m_process.dwProcessId)) {
+        PaintNow(hwnd, reinterpret_cast<LPARAM>(&answered));
+        EnumChildWindows(hwnd, PaintNow, reinterpret_cast<LPARAM>(&answered));
+    }
+    return answered;
 }
 
 namespace {
@@ -342,7 +372,5 @@ bool ProgramDriver::AddFiles(const std::vector<std::string>& paths, DWORD timeou
     for (const std::string& path : paths) names += "\"" + path.substr(path.rfind('\\') + 1) + "\" ";
     SendMessageA(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(names.c_str()));
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-    const DWORD start = GetTickCount();
-    while (IsWindow(dialog) && GetTickCount() - start < timeoutMs) Sleep(kPoll);
-    return !IsWindow(dialog);
+    return WaitUntil([&] { return !IsWindow(dialog); }, timeoutMs);
 }

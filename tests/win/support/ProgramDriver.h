@@ -26,7 +26,9 @@ public:
     bool Start(const std::string& arguments = "");
     // Starts it (again, after Close) without waiting for anything.
     bool Launch(const std::string& arguments = "");
-    bool WaitForMain(DWORD timeoutMs = 30000);
+    bool WaitForMain(DWORD timeoutMs = testsupport::kHang);
+    // Whether the main window shows now, without waiting for it.
+    bool MainShown();
     HWND Main() const { return m_main; }
     HWND Item(int id) const { return GetDlgItem(m_main, id); }
     DWORD ProcessId() const { return m_process.dwProcessId; }
@@ -74,21 +76,32 @@ public:
 
     // A top-level window of the program whose text (caption, or the
     // static text of a message box) contains `text`; null after the time-out.
-    HWND WaitForWindowWithText(const std::string& text, DWORD timeoutMs = 20000) const;
+    HWND WaitForWindowWithText(const std::string& text, DWORD timeoutMs = testsupport::kHang) const;
+    // A top-level window of the program with that text, shown now; null when none is.
+    HWND WindowWithText(const std::string& text) const;
     // A popup menu, once one shows; null when none does.
-    HWND WaitForPopupMenu(DWORD timeoutMs = 20000) const;
+    HWND WaitForPopupMenu(DWORD timeoutMs = testsupport::kHang) const;
     // A window of the program, other than the main one, with a control
     // whose text contains `text`.
-    HWND WaitForWindowWithChildText(const std::string& text, DWORD timeoutMs = 20000) const;
+    HWND WaitForWindowWithChildText(const std::string& text, DWORD timeoutMs = testsupport::kHang) const;
     // Waits for a message box with that text and presses `button` on it.
     // Gives the box's caption, or "" when no box came.
-    std::string Answer(const std::string& text, int button, DWORD timeoutMs = 20000) const;
+    std::string Answer(const std::string& text, int button, DWORD timeoutMs = testsupport::kHang) const;
     // Every message-box text visible now.
     std::vector<std::string> OpenBoxTexts() const;
 
+    // Waits until the program has handled every message posted to it so
+    // far, for a test whose point is that one of them changed nothing: an
+    // About request queued behind them shows its box once they are done,
+    // and the box is closed again. False when it never showed.
+    bool CatchUp() const;
+    // Has each window of the program paint what waits to be painted, and
+    // waits until it has, so that the display shows what the windows hold.
+    bool WaitUntilPainted() const;
+
     // Adds the files through the program's own open-file dialog; they must
     // all lie in one folder.
-    bool AddFiles(const std::vector<std::string>& paths, DWORD timeoutMs = 20000) const;
+    bool AddFiles(const std::vector<std::string>& paths, DWORD timeoutMs = testsupport::kHang) const;
 
 private:
     testsupport::AppProfile m_profile;

@@ -116,7 +116,7 @@ bool TakeScreenshot(const std::string& fileName) {
         const bool settled = data.nFileSizeLow > 0 && data.nFileSizeLow == lastSize;
         lastSize = data.nFileSizeLow;
         return settled;
-    }, 15000);
+    });
 }
 
 namespace {
@@ -211,14 +211,12 @@ BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param) {
 }  // namespace
 
 HWND WaitForWindow(DWORD processId, const char* caption, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    do {
-        WindowSearch search{processId, caption, nullptr};
+    WindowSearch search{processId, caption, nullptr};
+    WaitUntil([&] {
         EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found) return search.found;
-        Sleep(50);
-    } while (GetTickCount() - start < timeoutMs);
-    return nullptr;
+        return search.found != nullptr;
+    }, timeoutMs);
+    return search.found;
 }
 
 }  // namespace testsupport

@@ -55,9 +55,14 @@ private:
     std::string m_saved;
 };
 
+// How long a wait for something that is sure to come may take before the
+// test calls it a hang: long, because it is reached only when a test fails,
+// and a busy machine may take many times the usual.
+constexpr DWORD kHang = 60000;
+
 // Polls the condition until it holds or the time is up.
 template <class Condition>
-bool WaitUntil(Condition condition, DWORD timeoutMs = 20000) {
+bool WaitUntil(Condition condition, DWORD timeoutMs = kHang) {
     const DWORD start = GetTickCount();
     for (;;) {
         if (condition()) return true;
