@@ -58,6 +58,27 @@ private:
         return job;
     }
 
+    // A program just unpacked or written is held for a moment by whatever
+    // scans or copies it: such a refusal is tried again, a lasting one told.
+    static bool StartSuspended(const std::string& program, const std::vector<std::string>& arguments,
+                               STARTUPINFOA& si, PROCESS_INFORMATION& pi) {
+        for (DWORD pause = 100;; pause *= 2) {
+            std::string line = QuoteArgument(program) + " " + JoinArguments(arguments);
+            if (CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW | CREATE_SUSPENDED,
+                               nullptr, nullptr, &si, &pi))
+                return true;
+            const DWORD error = GetLastError();
+            const bool passing = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                                 error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_NO_SYSTEM_RESOURCES;
+            if (!passing || pause > 1600) {
+                std::fprintf(stderr, "tarvelenc: %s refused to start (Windows error %lu)\n", program.c_str(),
+                             static_cast<unsigned long>(error));
+                return false;
+            }
+            Sleep(pause);
+        }
+    }
+
     static RunResult Run(Tool tool, const std::vector<std::string>& arguments, const ProgressSink& sink) {
         RunResult result;
         const std::string program = Locate(tool);
@@ -78,11 +99,8 @@ private:
         si.hStdInput = nul.Get();
         si.hStdOutput = writeEnd;
         si.hStdError = errors && errors != INVALID_HANDLE_VALUE ? errors : nul.Get();
-        std::string line = QuoteArgument(program) + " " + JoinArguments(arguments);
         PROCESS_INFORMATION pi{};
-        if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW | CREATE_SUSPENDED,
-                            nullptr, nullptr, &si, &pi))
-            return result;
+        if (!StartSuspended(program, arguments, si, pi)) return result;
         Handle process(pi.hProcess), thread(pi.hThread);
         // The tool ends with the job, and the job with the bridge's last handle
         // to it, however the bridge ends. Windows before 8 cannot nest jobs: a

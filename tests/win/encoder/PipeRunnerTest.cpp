@@ -59,6 +59,32 @@ TEST(WindowsToolRunner, StopEndsTheToolAtOnce) {
     EXPECT_LT(last, 20);
 }
 
+// A scanner or a copy holding the tool for a moment does not make it missing.
+TEST(WindowsToolRunner, AToolHeldForAMomentStillStarts) {
+    char self[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, self, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    std::string tool(self, length);
+    tool = tool.substr(0, tool.find_last_of('\\') + 1) + "ffmpeg.exe";
+    HANDLE held = CreateFileA(tool.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    // Let go once the runner has been refused at least once.
+    HANDLE release = CreateThread(
+        nullptr, 0, [](void* file) -> DWORD {
+            Sleep(300);
+            CloseHandle(static_cast<HANDLE>(file));
+            return 0;
+        },
+        held, 0, nullptr);
+    ASSERT_NE(release, nullptr);
+    std::string output;
+    const RunResult run = tarvelenc::MakeWindowsToolRunner()->Capture(Tool::Ffmpeg, {"echo", "up"}, output, 20000);
+    WaitForSingleObject(release, INFINITE);
+    CloseHandle(release);
+    EXPECT_TRUE(run.Succeeded());
+    EXPECT_EQ(output.substr(0, 2), "up");
+}
+
 TEST(WindowsToolRunner, AMissingToolNeverStarts) {
     std::string output;
     const RunResult run = tarvelenc::MakeWindowsToolRunner()->Capture(Tool::Ffprobe, {"-version"}, output, 20000);
