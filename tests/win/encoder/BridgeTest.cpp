@@ -573,7 +573,7 @@ TEST_F(EncoderBridge, Av1SourcesAreProbedAndConverted) {
         std::vector<std::string> codecs = av1;
         codecs.insert(codecs.end(), {"-c:a", source.audio});
         MakeClip(Clip(source.name), "testsrc=size=160x90:rate=25:duration=2", "sine=duration=2", codecs);
-        const ProbedFile made = ProbeOutput(Clip(source.name));
+        ProbedFile made = ProbeOutput(Clip(source.name));
         ASSERT_EQ(made.video["codec_name"], "av1");
         const double length = std::atof(made.format["duration"].c_str());
 
@@ -590,7 +590,7 @@ TEST_F(EncoderBridge, Av1SourcesAreProbedAndConverted) {
             const std::string output = Clip(std::string(source.name) + "." + o.extension);
             const BridgeRun run = RunBridge(ConvertText(s, Source(160, 90), Clip(source.name), output));
             ASSERT_EQ(run.exitCode, 0u);
-            const ProbedFile converted = ProbeOutput(output);
+            ProbedFile converted = ProbeOutput(output);
             EXPECT_EQ(converted.video["width"], std::to_string(o.width));
             EXPECT_EQ(converted.video["height"], std::to_string(o.height));
             EXPECT_EQ(converted.audio["codec_name"], o.audio);
