@@ -1,7 +1,8 @@
-# How the engine is built: zlib, LAME, x264 and zimg as static libraries,
-# then FFmpeg (GPL v2 or later) with them, cross-compiled with mingw-w64.
-# Sourced by packaging/build-engine, which calls build_engine with the
-# unpacked source folders; a change here builds the engine anew.
+# How the engine is built: zlib, LAME, x264, zimg and dav1d as static
+# libraries, then FFmpeg (GPL v2 or later) with them, cross-compiled with
+# mingw-w64. Sourced by packaging/build-engine, which calls build_engine with
+# the folder holding each unpacked source package under its name; a change
+# here builds the engine anew.
 
 host=x86_64-w64-mingw32
 
@@ -12,9 +13,10 @@ quietly() {
   "$@" >"$log" 2>&1 || { tail -30 "$log" >&2; echo "build-engine: error: see $log" >&2; return 1; }
 }
 
-# build_engine WORK ZLIB LAME X264 ZIMG FFMPEG OUT
+# build_engine WORK SOURCES OUT
 build_engine() {
-  local work=$1 zlib=$2 lame=$3 x264=$4 zimg=$5 ffmpeg=$6 out=$7
+  local work=$1 out=$3
+  local zlib=$2/zlib lame=$2/lame x264=$2/x264 zimg=$2/zimg dav1d=$2/dav1d ffmpeg=$2/ffmpeg
   local prefix=$work/prefix jobs
   jobs=$(nproc)
   mkdir -p "$prefix/lib" "$prefix/include" "$out/licenses"
@@ -54,6 +56,27 @@ build_engine() {
       --disable-shared --enable-static &&
     quietly "$work/zimg.log" make -j"$jobs" && quietly "$work/zimg.log" make install)
 
+  say "dav1d"
+  # AV1, which FFmpeg 5.1 decodes only with hardware otherwise: the library
+  # alone, at the two bit depths FFmpeg takes.
+  cat >"$work/mingw.meson" <<EOF
+[binaries]
+c = '$host-gcc'
+ar = '$host-ar'
+strip = '$host-strip'
+windres = '$host-windres'
+
+[host_machine]
+system = 'windows'
+cpu_family = 'x86_64'
+cpu = 'x86_64'
+endian = 'little'
+EOF
+  (cd "$dav1d" && quietly "$work/dav1d.log" meson setup build --cross-file "$work/mingw.meson" --prefix="$prefix" \
+      --libdir=lib --buildtype=release --default-library=static -Dbitdepths=8,16 -Denable_tools=false \
+      -Denable_tests=false -Denable_examples=false -Denable_docs=false -Dxxhash_muxer=disabled &&
+    quietly "$work/dav1d.log" ninja -C build -j"$jobs" install)
+
   say "FFmpeg"
   # Every decoder, demuxer and parser, so that any file a user has can be
   # read; only the encoders, muxers, filters and protocols the bridge uses.
@@ -65,9 +88,9 @@ build_engine() {
   (cd "$ffmpeg" && quietly "$work/ffmpeg.log" env PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" ./configure \
       --arch=x86_64 --target-os=mingw32 --cross-prefix="$host-" --pkg-config=pkg-config \
       --pkg-config-flags=--static --extra-cflags="-I$prefix/include" --extra-ldflags="-L$prefix/lib -static" \
-      --enable-gpl --enable-libx264 --enable-libmp3lame --enable-libzimg --enable-zlib --enable-w32threads \
-      --disable-autodetect --disable-shared --enable-static --disable-debug --disable-doc --disable-ffplay \
-      --disable-network --disable-devices --disable-hwaccels \
+      --enable-gpl --enable-libx264 --enable-libmp3lame --enable-libzimg --enable-libdav1d --enable-zlib \
+      --enable-w32threads --disable-autodetect --disable-shared --enable-static --disable-debug --disable-doc \
+      --disable-ffplay --disable-network --disable-devices --disable-hwaccels \
       --disable-encoders --enable-encoder="$encoders" --disable-muxers --enable-muxer="$muxers" \
       --disable-filters --enable-filter="$filters" --disable-protocols --enable-protocol=file,pipe &&
     quietly "$work/ffmpeg.log" make -j"$jobs" ffmpeg.exe ffprobe.exe)
@@ -79,5 +102,6 @@ build_engine() {
   cp "$x264/COPYING" "$out/licenses/x264-COPYING.txt"
   cp "$lame/COPYING" "$out/licenses/LAME-COPYING.txt"
   cp "$zimg/COPYING" "$out/licenses/zimg-COPYING.txt"
+  cp "$dav1d/COPYING" "$out/licenses/dav1d-COPYING.txt"
   sed -n '/^  Copyright (C)/,/^\*\//p' "$zlib/zlib.h" >"$out/licenses/zlib-LICENSE.txt"
 }

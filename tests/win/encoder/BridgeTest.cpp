@@ -552,6 +552,57 @@ TEST_F(EncoderBridge, TellsAFolderThatCannotBeWrittenAndASourceReadInPart) {
     EXPECT_EQ(full.exitCode, 0u);
 }
 
+// AV1, as web video, phones and screen recorders make it, in each container
+// it comes in: probed through the bridge and converted to MP4 and DVD. The
+// bundled FFmpeg decodes it only with dav1d in it.
+TEST_F(EncoderBridge, Av1SourcesAreProbedAndConverted) {
+    const std::vector<std::string> av1 = {"-c:v", "libaom-av1", "-cpu-used", "8", "-row-mt", "1"};
+    const struct {
+        const char* name;
+        const char* audio;
+    } sources[] = {{"av1.mp4", "aac"}, {"av1.mkv", "aac"}, {"av1.webm", "libopus"}};
+    const struct {
+        const char* extension;
+        int32_t format;
+        int32_t tvMode;
+        int32_t width, height;
+        const char* audio;
+    } outputs[] = {{"mp4", FormatMp4, 0, 160, 90, "aac"}, {"vob", FormatDvd, 1, 720, 576, "ac3"}};
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.name);
+        std::vector<std::string> codecs = av1;
+        codecs.insert(codecs.end(), {"-c:a", source.audio});
+        MakeClip(Clip(source.name), "testsrc=size=160x90:rate=25:duration=2", "sine=duration=2", codecs);
+        ProbedFile made = ProbeOutput(Clip(source.name));
+        ASSERT_EQ(made.video["codec_name"], "av1");
+        const double length = std::atof(made.format["duration"].c_str());
+
+        const BridgeRun probe = RunBridge(ProbeText(Clip(source.name)));
+        EXPECT_EQ(probe.exitCode, 0u);
+        const std::vector<int32_t> probed = bridgedriver::ProbeValues(probe);
+        ASSERT_EQ(probed, (std::vector<int32_t>{2, 160, 90, 250000000})) << "whole seconds, size, rate";
+
+        for (const auto& o : outputs) {
+            SCOPED_TRACE(o.extension);
+            SettingsRecord s;
+            s.outputFormat = o.format;
+            s.tvMode = o.tvMode;
+            const std::string output = Clip(std::string(source.name) + "." + o.extension);
+            const BridgeRun run = RunBridge(ConvertText(s, Source(160, 90), Clip(source.name), output));
+            ASSERT_EQ(run.exitCode, 0u);
+            ProbedFile converted = ProbeOutput(output);
+            EXPECT_EQ(converted.video["width"], std::to_string(o.width));
+            EXPECT_EQ(converted.video["height"], std::to_string(o.height));
+            EXPECT_EQ(converted.audio["codec_name"], o.audio);
+            EXPECT_NEAR(std::atof(converted.format["duration"].c_str()), length, 0.1);
+            // A decoded picture fills the frame; a black or missing one would not.
+            const hosttools::ActivePicture picture = hosttools::MeasureActivePicture(output);
+            EXPECT_NEAR(picture.width, o.width, 8);
+            EXPECT_NEAR(picture.height, o.height, 8);
+        }
+    }
+}
+
 // A file cut short is listed at the length its container states, and its
 // conversion keeps what could be read and says it is partial, the same in
 // every container; whole files, variable-rate ones and ones whose sound

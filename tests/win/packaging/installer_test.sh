@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The installer made from dist/, in a Wine prefix of its own: silent install,
-# shortcut and Uninstall entry, a conversion by the installed bridge with the
-# bundled FFmpeg, an install over it that keeps option.ini, and a silent
-# uninstall that removes the program and nothing else.
+# shortcut and Uninstall entry, conversions by the installed bridge with the
+# bundled FFmpeg (an AV1 source among them), an install over it that keeps
+# option.ini, and a silent uninstall that removes the program and nothing else.
 #   installer_test.sh WORK_FOLDER
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
@@ -61,16 +61,23 @@ check "EstimatedSize about the files' size ($size_kb KB)" \
 echo "== The installed bridge converts with the bundled FFmpeg"
 clips=$work/clips
 mkdir -p "$clips"
-ffmpeg -nostdin -v error -f lavfi -i testsrc=size=160x120:rate=25:duration=2 -f lavfi -i sine=duration=2 \
-  -ac 2 -c:v mpeg4 -c:a pcm_s16le -shortest "$clips/clip.avi"
+picture=(-f lavfi -i testsrc=size=160x120:rate=25:duration=2 -f lavfi -i sine=duration=2 -ac 2)
+ffmpeg -nostdin -v error "${picture[@]}" -c:v mpeg4 -c:a pcm_s16le -shortest "$clips/clip.avi"
+# AV1 with Opus, as web video comes: the bundled FFmpeg reads it with dav1d.
+ffmpeg -nostdin -v error "${picture[@]}" -c:v libaom-av1 -cpu-used 8 -c:a libopus -shortest "$clips/clip.webm"
 win() { winepath -w "$1" 2>/dev/null; }
-TARVELENC_RUNNER=bundled wine "$instdir/tarvelenc.exe" "$(win "$clips/clip.avi")" -o "$(win "$clips/clip-out.avi")" \
-  -oac mp3lame -lameopts vbr=3:br=128 -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=800 -ffourcc DX50 \
-  -of avi 0 0 </dev/null >/dev/null 2>&1
-check "the bridge ends well" test $? -eq 0
-stream() { ffprobe -v error -select_streams "$1" -show_entries "stream=$2" -of csv=p=0 "$clips/clip-out.avi"; }
-check "the output's video is DX50" test "$(stream v codec_name,codec_tag_string)" = "mpeg4,DX50"
-check "the output's sound is MP3" test "$(stream a codec_name)" = "mp3"
+stream() { ffprobe -v error -select_streams "$1" -show_entries "stream=$2" -of csv=p=0 "$clips/$3"; }
+for source in clip.avi clip.webm; do
+  out=${source%.*}-out.avi
+  TARVELENC_RUNNER=bundled wine "$instdir/tarvelenc.exe" "$(win "$clips/$source")" -o "$(win "$clips/$out")" \
+    -oac mp3lame -lameopts vbr=3:br=128 -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=800 -ffourcc DX50 \
+    -of avi 0 0 </dev/null >/dev/null 2>&1
+  check "$source: the bridge ends well" test $? -eq 0
+  check "$source: the output's video is DX50" test "$(stream v codec_name,codec_tag_string "$out")" = "mpeg4,DX50"
+  check "$source: the output's sound is MP3" test "$(stream a codec_name "$out")" = "mp3"
+  check "$source: the output lasts the clip's 2 s" \
+    awk -v d="$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$clips/$out")" 'BEGIN { exit !(d > 1.9 && d < 2.1) }'
+done
 
 echo "== A second install keeps the user's option.ini"
 printf '[Settings]\r\nOutputFormat=7\r\n' >"$instdir/option.ini"
