@@ -243,9 +243,14 @@ TEST_F(MainWindow, AddingProbesEachFileAndRefusesTheFailedOne) {
     EXPECT_EQ(program.Cell(1, ColumnDuration), "100:00:00");
     EXPECT_EQ(program.SelectedRow(), -1);
 
+    // Two files are probed at once: their runs start in either order.
     const auto probes = Filter(program.Folder().Runs(), false);
     ASSERT_EQ(probes.size(), 3u);
-    EXPECT_NE(probes[1].find("\"" + inputs[1] + "\" -o \"C:\\output video\\bad.avi\""), std::string::npos) << probes[1];
+    const auto bad = std::find_if(probes.begin(), probes.end(), [&](const std::string& run) {
+        return run.find("\"" + inputs[1] + "\"") != std::string::npos;
+    });
+    ASSERT_NE(bad, probes.end());
+    EXPECT_NE(bad->find("\"" + inputs[1] + "\" -o \"C:\\output video\\bad.avi\""), std::string::npos) << *bad;
     EXPECT_EQ(program.Close(), 0u);
 }
 
