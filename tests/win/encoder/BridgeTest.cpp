@@ -555,12 +555,28 @@ TEST_F(EncoderBridge, TellsAFolderThatCannotBeWrittenAndASourceReadInPart) {
 // AV1, as web video, phones and screen recorders make it, in each container
 // it comes in: probed through the bridge and converted to MP4 and DVD. The
 // bundled FFmpeg decodes it only with dav1d in it.
-TEST_F(EncoderBridge, Av1SourcesAreProbedAndConverted) {
+// The kinds of video people bring: each is probed and converts with the
+// engine at hand, the bundled one included.
+TEST_F(EncoderBridge, EveryKindOfSourceIsProbedAndConverted) {
     const std::vector<std::string> av1 = {"-c:v", "libaom-av1", "-cpu-used", "8", "-row-mt", "1"};
+    const std::vector<std::string> vp9 = {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8"};
     const struct {
         const char* name;
-        const char* audio;
-    } sources[] = {{"av1.mp4", "aac"}, {"av1.mkv", "aac"}, {"av1.webm", "libopus"}};
+        std::vector<std::string> video;
+        const char* audio;  // "" for a source without sound
+    } sources[] = {
+        {"av1.mp4", av1, "aac"},
+        {"av1.mkv", av1, "aac"},
+        {"av1.webm", av1, "libopus"},
+        {"vp9-opus.webm", vp9, "libopus"},
+        {"vp9-vorbis.webm", vp9, "libvorbis"},
+        {"theora.ogv", {"-c:v", "libtheora"}, "libvorbis"},
+        {"flash.flv", {"-c:v", "flv"}, "libmp3lame"},
+        {"phone.3gp", {"-c:v", "mpeg4"}, "aac"},
+        {"mjpeg.avi", {"-c:v", "mjpeg", "-q:v", "5"}, "pcm_s16le"},
+        {"prores.mov", {"-c:v", "prores_ks", "-profile:v", "0"}, "pcm_s16le"},
+        {"silent.mp4", {"-c:v", "libx264", "-preset", "ultrafast"}, ""},
+    };
     const struct {
         const char* extension;
         int32_t format;
@@ -570,11 +586,12 @@ TEST_F(EncoderBridge, Av1SourcesAreProbedAndConverted) {
     } outputs[] = {{"mp4", FormatMp4, 0, 160, 90, "aac"}, {"vob", FormatDvd, 1, 720, 576, "ac3"}};
     for (const auto& source : sources) {
         SCOPED_TRACE(source.name);
-        std::vector<std::string> codecs = av1;
-        codecs.insert(codecs.end(), {"-c:a", source.audio});
-        MakeClip(Clip(source.name), "testsrc=size=160x90:rate=25:duration=2", "sine=duration=2", codecs);
+        const bool sound = *source.audio != '\0';
+        std::vector<std::string> codecs = source.video;
+        if (sound) codecs.insert(codecs.end(), {"-c:a", source.audio});
+        MakeClip(Clip(source.name), "testsrc=size=160x90:rate=25:duration=2", sound ? "sine=duration=2" : "", codecs);
         ProbedFile made = ProbeOutput(Clip(source.name));
-        ASSERT_EQ(made.video["codec_name"], "av1");
+        ASSERT_FALSE(made.video["codec_name"].empty());
         const double length = std::atof(made.format["duration"].c_str());
 
         const BridgeRun probe = RunBridge(ProbeText(Clip(source.name)));
@@ -593,7 +610,7 @@ TEST_F(EncoderBridge, Av1SourcesAreProbedAndConverted) {
             ProbedFile converted = ProbeOutput(output);
             EXPECT_EQ(converted.video["width"], std::to_string(o.width));
             EXPECT_EQ(converted.video["height"], std::to_string(o.height));
-            EXPECT_EQ(converted.audio["codec_name"], o.audio);
+            EXPECT_EQ(converted.audio["codec_name"], sound ? o.audio : "");
             EXPECT_NEAR(std::atof(converted.format["duration"].c_str()), length, 0.1);
             // A decoded picture fills the frame; a black or missing one would not.
             const hosttools::ActivePicture picture = hosttools::MeasureActivePicture(output);
