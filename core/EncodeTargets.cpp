@@ -99,14 +99,14 @@ PictureSize ListSize(const Table<PictureSize>& list, int32_t index) {
 
 void SelectOutputSize(const SettingsRecord& s, EncodeTargets& t) {
     const OutputFormatInfo* format = FormatOf(s);
-    const ListSource sizes = format ? format->resolution.source : ListSource::GeneralSizes;
+    const ListSource sizes = format ? format->resolution.source : ListSource::None;
     PictureSize size;
     if (sizes == ListSource::DiscSizes)
         size = {format->disc.width, format->disc.heights[IsPal(s) ? 1 : 0]};
-    else if (sizes == ListSource::MpegSizes)
-        size = ListSize(MpegSizes, s.*format->resolution.field);
+    else if (sizes == ListSource::MpegSizes || sizes == ListSource::GeneralSizes)
+        size = ListSize(sizes == ListSource::MpegSizes ? MpegSizes : GeneralSizes, s.*format->resolution.field);
     else
-        size = ListSize(GeneralSizes, s.aviResolution);
+        size = ListSize(GeneralSizes, s.aviResolution);  // a format sized elsewhere, or none
     t.OutputWidth = size.width;
     t.OutputHeight = size.height;
 }
