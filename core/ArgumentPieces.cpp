@@ -164,10 +164,11 @@ void AppendAsfPiece(std::string& text, const SettingsRecord& s, const EncodeTarg
 }
 
 void AppendMp4Piece(std::string& text, const SettingsRecord&, const EncodeTargets& t, const std::string& volume) {
-    // x264's High profile in 8-bit 4:2:0 and AAC-LC in stereo: what every player takes.
+    // x264's High profile in 8-bit 4:2:0 and AAC-LC: what every player takes. The sound
+    // keeps its channels up to 5.1; the bridge knows the source's.
     text += " -oac lavc -ovc x264";
     AppendFormatted(text, " -x264encopts crf=%d:preset=%s:profile=high", t.RateFactor, kMp4Preset);
     AppendFormatted(text, " -lavcopts acodec=aac:abitrate=%d", t.AudioBitrate);
     text += " -of lavf -lavfopts format=mp4";
-    AppendFormatted(text, " -af volume=%s:channels=2", volume.c_str());
+    AppendFormatted(text, " -af volume=%s", volume.c_str());
 }

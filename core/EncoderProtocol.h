@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 // The encoder sends this message number to the window whose handle ends its
 // argument text; wParam is the code, lParam the signed 32-bit value. The
@@ -18,7 +19,45 @@ enum EncoderNotifyCode : uint32_t {
     NotifyFrameRate = 4,  // frames per second in units of kFrameRateUnit
     NotifyIgnored = 5,
     NotifyProgress = 6,   // whole seconds into the file
+    NotifyLeftOut = 7,    // what of the source the output could not keep, once, as PackLeftOut gives it
 };
+
+// What of a source a converted file does without, and why: tracks and
+// chapters the output's format cannot hold, picture subtitles where it holds
+// text ones, and tracks that could not be read.
+struct LeftOutTracks {
+    int subtitlesNotHeld = 0;
+    int pictureSubtitles = 0;
+    int audioNotHeld = 0;  // beyond the one track the format holds
+    int unreadableAudio = 0;
+    int unreadableSubtitles = 0;
+    bool chaptersNotHeld = false;
+
+    bool Any() const {
+        return subtitlesNotHeld || pictureSubtitles || audioNotHeld || unreadableAudio || unreadableSubtitles ||
+               chaptersNotHeld;
+    }
+};
+
+// Six bits a count (more than 63 is told as 63) and the chapters above them.
+constexpr int32_t PackLeftOut(const LeftOutTracks& t) {
+    int32_t packed = 0, shift = 0;
+    for (const int count : {t.subtitlesNotHeld, t.pictureSubtitles, t.audioNotHeld, t.unreadableAudio,
+                            t.unreadableSubtitles}) {
+        packed |= (count < 0 ? 0 : count > 63 ? 63 : count) << shift;
+        shift += 6;
+    }
+    return packed | (t.chaptersNotHeld ? 1 << 30 : 0);
+}
+
+constexpr LeftOutTracks UnpackLeftOut(int32_t packed) {
+    LeftOutTracks t;
+    int* const counts[] = {&t.subtitlesNotHeld, &t.pictureSubtitles, &t.audioNotHeld, &t.unreadableAudio,
+                           &t.unreadableSubtitles};
+    for (int i = 0; i < 5; ++i) *counts[i] = packed >> (6 * i) & 63;
+    t.chaptersNotHeld = (packed >> 30 & 1) != 0;
+    return t;
+}
 
 // The probe's frame rate travels as an integer: fps / kFrameRateUnit.
 constexpr double kFrameRateUnit = 0.0000001;

@@ -2,6 +2,8 @@
 // tag and the end position.
 #include "FfmpegParts.h"
 
+#include <cctype>
+#include <cstring>
 #include <map>
 
 namespace tarvelenc {
@@ -82,6 +84,55 @@ std::string MuxerName(const Request& r, std::string* error) {
     }
     if (error) *error = unknown;
     return std::string();
+}
+
+void KeepTitle(const char* kind, size_t track, const std::string& title, const Request& r, Builder& b) {
+    if (!title.empty() && MuxerName(r) == "mp4")
+        b.Add({"-metadata:s:" + std::string(kind) + ":" + std::to_string(track), "handler_name=" + title});
+}
+
+namespace {
+
+// A date and time as containers state them ("2024-05-01T10:20:30.000000Z"),
+// and nothing else.
+bool IsDateText(const std::string& text) {
+    if (text.empty() || text.size() > 40) return false;
+    for (const char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && !std::strchr("-:.+ ", c)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool SubtitlesAndTags(const Request& r, Builder& b) {
+    const std::string format = MuxerName(r);
+    const SourceTracks& source = r.tracks;
+    LeftOutTracks& left = b.LeftOut();
+    if (format == "mp4") {
+        size_t kept = 0;
+        for (size_t i = 0; i < source.subtitles.size(); ++i) {
+            const SourceTracks::Subtitle& s = source.subtitles[i];
+            if (s.kind == SourceTracks::Subtitle::Picture) {
+                ++left.pictureSubtitles;
+            } else if (s.kind == SourceTracks::Subtitle::Unreadable) {
+                ++left.unreadableSubtitles;
+            } else {
+                b.Add({"-map", "0:s:" + std::to_string(i)});
+                KeepTitle("s", kept++, s.title, r, b);
+            }
+        }
+        if (kept > 0) b.Add({"-c:s", "mov_text"});
+    } else {
+        left.subtitlesNotHeld = static_cast<int>(source.subtitles.size());
+    }
+    // FFmpeg copies the chapters where the format holds them: MP4, and ASF as its markers.
+    if (source.chapters > 0 && format != "mp4" && format != "asf") left.chaptersNotHeld = true;
+    // The recording date is left behind unless named; AVI states it as its creation date.
+    if (IsDateText(source.creationTime)) {
+        b.Add({"-metadata", "creation_time=" + source.creationTime});
+        if (format == "avi") b.Add({"-metadata", "date=" + source.creationTime});
+    }
+    return true;
 }
 
 bool Muxer(const Request& r, Builder& b) {

@@ -19,6 +19,7 @@ struct Request {
     bool noSound = false;
     Letterbox letterbox = Letterbox::AsTextSays;
     SourcePicture source;
+    SourceTracks tracks;
 };
 
 class Builder {
@@ -37,10 +38,13 @@ public:
     }
     const std::string& Error() const { return m_error; }
     std::vector<std::string>& Arguments() { return m_arguments; }
+    // What of the source the parts leave out, as they choose the streams.
+    LeftOutTracks& LeftOut() { return m_leftOut; }
 
 private:
     std::vector<std::string> m_arguments;
     std::string m_error;
+    LeftOutTracks m_leftOut;
 };
 
 // "16/9", "2.21/1" or "1.5" as a width over height.
@@ -52,10 +56,16 @@ std::string MuxerName(const Request& r, std::string* error = nullptr);
 // One output frame's time in seconds; 0 when the source's own rate is kept.
 double FrameDuration(const Request& r);
 
+// A track's title, where the output holds one: MP4 players show the
+// track's handler name as its title.
+void KeepTitle(const char* kind, size_t track, const std::string& title, const Request& r, Builder& b);
+
 // Each part adds its arguments, or fails with the first problem.
 bool VideoCodec(const Request& r, Builder& b);
 bool VideoFilters(const Request& r, Builder& b);
 bool AudioCodec(const Request& r, Builder& b);
+// The subtitles, chapters and tags the output's format holds.
+bool SubtitlesAndTags(const Request& r, Builder& b);
 bool EndPosition(const Request& r, Builder& b);
 bool Muxer(const Request& r, Builder& b);
 

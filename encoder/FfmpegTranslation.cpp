@@ -49,12 +49,14 @@ Translation TranslateToFfmpeg(const std::vector<std::string>& options, const std
     Request r;
     r.letterbox = context.letterbox;
     r.source = context.source;
+    r.tracks = context.tracks;
     // "file:" keeps a name with a colon or a leading "-" from being read as anything else.
     b.Add({"-i", "file:" + input, "-map", "0:v:0"});
     if (ReadOptions(options, r, b) && VideoCodec(r, b) && VideoFilters(r, b) &&
-        AudioCodec(r, b) && EndPosition(r, b) && Muxer(r, b)) {
+        AudioCodec(r, b) && SubtitlesAndTags(r, b) && EndPosition(r, b) && Muxer(r, b)) {
         b.Arguments().push_back("file:" + output);
         t.ok = true;
+        t.leftOut = b.LeftOut();
         t.arguments = std::move(b.Arguments());
     } else {
         t.error = b.Error();

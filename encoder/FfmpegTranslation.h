@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "EncoderProtocol.h"
 #include "ProbeOutput.h"
+#include "SourceTracks.h"
 
 namespace tarvelenc {
 
@@ -18,12 +20,14 @@ enum class Letterbox { AsTextSays, On, Off };
 struct RunContext {
     Letterbox letterbox = Letterbox::AsTextSays;
     SourcePicture source;
+    SourceTracks tracks;  // when not known, the first sound track is all that is mapped
 };
 
 struct Translation {
     bool ok = false;
     std::string error;
     std::vector<std::string> arguments;  // everything after the program name
+    LeftOutTracks leftOut;               // what of the source the output will not hold
 };
 
 // `progressTarget` is where FFmpeg writes its -progress blocks ("pipe:1" or a file).

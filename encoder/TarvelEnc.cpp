@@ -14,6 +14,7 @@
 #include "ProbeCache.h"
 #include "ProbeOutput.h"
 #include "ProgressReader.h"
+#include "SourceTracks.h"
 #include "ToolRunner.h"
 
 using namespace tarvelenc;
@@ -123,6 +124,13 @@ int Convert(ToolRunner& runner, HWND window, const BridgeRequest& request) {
         if (!probe.Succeeded()) picture.clear();
     }
     context.source = ParseSourcePicture(picture);
+    // The tracks beside the picture; a source they cannot be listed for
+    // converts its picture and first sound as ever.
+    std::string trackList;
+    const RunResult listing = runner.Capture(Tool::Ffprobe, TrackListArguments(runner.ToolPath(input)), trackList,
+                                             kProbeTimeoutMs);
+    if (listing.outcome == RunResult::EndedFromOutside) return ExitEndedFromOutside;
+    if (listing.Succeeded()) context.tracks = ParseSourceTracks(trackList);
     const Translation t = TranslateToFfmpeg(request.options, runner.ToolPath(input), runner.ToolPath(output),
                                             runner.ProgressTarget(), context);
     if (!t.ok) {
@@ -155,6 +163,7 @@ int Convert(ToolRunner& runner, HWND window, const BridgeRequest& request) {
         // The folder, not the source, when the folder is what failed.
         return CanWrite(output + ".check") ? ExitUnreadable : ExitCannotWrite;
     }
+    if (t.leftOut.Any() && window && IsWindow(window)) Report(window, NotifyLeftOut, PackLeftOut(t.leftOut));
     // Whole but short: a source that could be read only in part.
     const double length = context.source.duration, made = static_cast<double>(progress.Seconds());
     if (length > 0 && made + 1 < length - std::max(3.0, length / 10)) {

@@ -205,8 +205,9 @@ const FormatCase kFormatCases[] = {
 INSTANTIATE_TEST_SUITE_P(AllFormats, FormatParts, ::testing::ValuesIn(kFormatCases),
                          [](const ::testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
 
-// MP4: x264 by constant rate factor, AAC at the chosen rate, a frame that
-// follows the source's shape, and the source's timing unless a rate is chosen.
+// MP4: x264 by constant rate factor, AAC at the chosen rate in the source's
+// channels (the bridge keeps up to 5.1), a frame that follows the source's
+// shape, and the source's timing unless a rate is chosen.
 TEST(EncoderArgumentText, Mp4Texts) {
     const std::string head = "\"i\" -o \"o\" -oac lavc -ovc x264 -x264encopts ";
     const std::string tail = " -endpos 9:0:0 0 198452";
@@ -218,23 +219,23 @@ TEST(EncoderArgumentText, Mp4Texts) {
     } cases[] = {
         {"defaults", [](SettingsRecord&) {}, Source(1920, 1080, 29.97),
          "crf=23:preset=veryfast:profile=high -lavcopts acodec=aac:abitrate=160 -of lavf -lavfopts format=mp4 "
-         "-af volume=+0db:0:channels=2 -vf scale=1920:1080"},
+         "-af volume=+0db:0 -vf scale=1920:1080"},
         {"best picture at 720p, 256 kbit/s, louder", [](SettingsRecord& s) {
              s.mp4Quality = 5; s.mp4Resolution = 4; s.mp4AudioBitrate = 4; s.volume = 26; },
          Source(1920, 1080, 25.0),
          "crf=17:preset=veryfast:profile=high -lavcopts acodec=aac:abitrate=256 -of lavf -lavfopts format=mp4 "
-         "-af volume=+6db:0:channels=2 -vf scale=1280:720"},
+         "-af volume=+6db:0 -vf scale=1280:720"},
         {"portrait at 720p", [](SettingsRecord& s) { s.mp4Resolution = 4; }, Source(1080, 1920, 30.0),
          "crf=23:preset=veryfast:profile=high -lavcopts acodec=aac:abitrate=160 -of lavf -lavfopts format=mp4 "
-         "-af volume=+0db:0:channels=2 -vf scale=720:1280"},
+         "-af volume=+0db:0 -vf scale=720:1280"},
         {"a chosen frame rate", [](SettingsRecord& s) { s.mp4Quality = 0; s.mp4FrameRate = 5; s.mp4AudioBitrate = 0; },
          Source(640, 480, 29.97),
          "crf=28:preset=veryfast:profile=high -lavcopts acodec=aac:abitrate=96 -of lavf -lavfopts format=mp4 "
-         "-af volume=+0db:0:channels=2 -ofps 25.000000 -vf scale=640:480"},
+         "-af volume=+0db:0 -ofps 25.000000 -vf scale=640:480"},
         // A source whose size was never reported is left at its own size.
         {"an unknown size", [](SettingsRecord&) {}, Source(0, 0, 0.0),
          "crf=23:preset=veryfast:profile=high -lavcopts acodec=aac:abitrate=160 -of lavf -lavfopts format=mp4 "
-         "-af volume=+0db:0:channels=2"},
+         "-af volume=+0db:0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

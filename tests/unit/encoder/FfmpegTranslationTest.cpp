@@ -27,6 +27,107 @@ std::string After(const Args& args, const std::string& flag) {
     return it == args.rbegin() ? "<last>" : *(it - 1);
 }
 
+// Every value that follows `flag`, in order.
+Args AllAfter(const Args& args, const std::string& flag) {
+    Args values;
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == flag) values.push_back(args[i + 1]);
+    return values;
+}
+
+// A source with a mono track, then a titled 5.1 one marked default, one the
+// engine cannot read; a text, a picture and an unreadable subtitle track;
+// chapters and a recording date.
+tarvelenc::SourceTracks RichSource() {
+    using Subtitle = tarvelenc::SourceTracks::Subtitle;
+    tarvelenc::SourceTracks t;
+    t.known = true;
+    t.audio = {{1, false, true, ""}, {6, true, true, "Director"}, {0, false, false, ""}};
+    t.subtitles = {{Subtitle::Text, "English"}, {Subtitle::Picture, ""}, {Subtitle::Unreadable, ""}};
+    t.chapters = 3;
+    t.creationTime = "2024-05-01T10:20:30.000000Z";
+    return t;
+}
+
+// Which tracks each format carries, in what order and shape, and what it
+// says it left out.
+TEST(TranslateToFfmpeg, KeepsTheTracksEachFormatHolds) {
+    const std::string mp4 = "-oac lavc -ovc x264 -x264encopts crf=21 -lavcopts acodec=aac:abitrate=160 "
+                            "-of lavf -lavfopts format=mp4 -af volume=+0db:0";
+    const std::string avi = "-oac mp3lame -lameopts br=128 -ovc lavc -af volume=+0db:0:channels=2";
+    const std::string dvd = "-oac lavc -ovc lavc -lavcopts vcodec=mpeg2video:acodec=ac3:abitrate=192 -of mpeg "
+                            "-mpegopts format=dvd -af volume=+0db:0:lavcresample=48000";
+    const std::string wmv = "-oac lavc -ovc lavc -lavcopts vcodec=wmv2:acodec=wmav2:abitrate=128 -of lavf "
+                            "-lavfopts format=wmv";
+    tarvelenc::SourceTracks stereoOnly;
+    stereoOnly.known = true;
+    stereoOnly.audio = {{2, false, true, ""}, {2, false, true, ""}};
+    tarvelenc::SourceTracks silent;
+    silent.known = true;
+    const struct {
+        const char* name;
+        std::string options;
+        tarvelenc::SourceTracks tracks;
+        Args maps;
+        Args perTrack;  // bit rate, channels of each sound track kept, "-" for none
+        LeftOutTracks left;
+        bool date;  // the recording date as AVI states it
+    } cases[] = {
+        {"every track into MP4, the default first", mp4, RichSource(), {"0:v:0", "0:a:1", "0:a:0", "0:s:0"},
+         {"480k", "6", "160k", "-"}, {0, 1, 0, 1, 1, false}, false},
+        {"one sound track into AVI", avi, RichSource(), {"0:v:0", "0:a:1"}, {"128k", "2"}, {3, 0, 1, 1, 0, true}, true},
+        {"one sound track into a DVD, its 5.1 kept", dvd, RichSource(), {"0:v:0", "0:a:1"}, {"192k", "-"},
+         {3, 0, 1, 1, 0, true}, false},
+        {"ASF holds the chapters as its markers", wmv, RichSource(), {"0:v:0", "0:a:1"}, {"128k", "2"},
+         {3, 0, 1, 1, 0, false}, false},
+        {"no default: the first", avi, stereoOnly, {"0:v:0", "0:a:0"}, {"128k", "2"}, {0, 0, 1, 0, 0, false}, false},
+        {"two stereo tracks into MP4", mp4, stereoOnly, {"0:v:0", "0:a:0", "0:a:1"}, {"160k", "-", "160k", "-"},
+         {}, false},
+        {"no sound at all", mp4, silent, {"0:v:0"}, {}, {}, false},
+        {"tracks not known: the first, if any", avi, tarvelenc::SourceTracks(), {"0:v:0", "0:a:0?"}, {"128k", "2"},
+         {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tarvelenc::RunContext context;
+        context.tracks = c.tracks;
+        const auto t = TranslateToFfmpeg(SplitArguments(c.options), "in", "out", "pipe:1", context);
+        ASSERT_TRUE(t.ok) << t.error;
+        EXPECT_EQ(AllAfter(t.arguments, "-map"), c.maps);
+        const size_t kept = c.perTrack.size() / 2;
+        Args perTrack;
+        for (size_t k = 0; k < kept; ++k) {
+            const std::string each = kept == 1 ? "" : ":" + std::to_string(k);
+            const std::string channels = After(t.arguments, (kept == 1 ? "-ac" : "-ac:a") + each);
+            perTrack.push_back(After(t.arguments, "-b:a" + each));
+            perTrack.push_back(channels == "<absent>" ? "-" : channels);
+            EXPECT_NE(After(t.arguments, (kept == 1 ? "-af" : "-filter:a") + each), "<absent>");
+        }
+        EXPECT_EQ(perTrack, c.perTrack);
+        if (kept > 1) {
+            EXPECT_EQ(After(t.arguments, "-disposition:a:0"), "default");
+            EXPECT_EQ(After(t.arguments, "-disposition:a:1"), "0");
+        }
+        EXPECT_EQ(PackLeftOut(t.leftOut), PackLeftOut(c.left));
+        EXPECT_EQ(After(t.arguments, "-c:s"), c.maps.size() > 1 && c.maps.back() == "0:s:0" ? "mov_text" : "<absent>");
+        const Args tags = AllAfter(t.arguments, "-metadata");
+        EXPECT_EQ(std::count(tags.begin(), tags.end(), "date=2024-05-01T10:20:30.000000Z"), c.date ? 1 : 0);
+        EXPECT_EQ(std::count(tags.begin(), tags.end(), "creation_time=2024-05-01T10:20:30.000000Z"),
+                  c.tracks.creationTime.empty() ? 0 : 1);
+    }
+    // Titles go where MP4 players look for them: each kept track's handler name.
+    tarvelenc::RunContext context;
+    context.tracks = RichSource();
+    const auto t = TranslateToFfmpeg(SplitArguments(mp4), "in", "out", "pipe:1", context);
+    EXPECT_EQ(After(t.arguments, "-metadata:s:a:0"), "handler_name=Director");
+    EXPECT_EQ(After(t.arguments, "-metadata:s:s:0"), "handler_name=English");
+    EXPECT_EQ(After(t.arguments, "-metadata:s:a:1"), "<absent>");
+    // A date that is not one never reaches FFmpeg's command line.
+    context.tracks.creationTime = "2024-05-01 -y; rm";
+    const Args tags = AllAfter(TranslateToFfmpeg(SplitArguments(avi), "in", "out", "pipe:1", context).arguments, "-metadata");
+    EXPECT_TRUE(std::none_of(tags.begin(), tags.end(), [](const std::string& tag) { return tag.find("rm") != std::string::npos; }));
+}
+
 TEST(TranslateToFfmpeg, PlacesPathsAndProgress) {
     const auto t = Translate("-oac mp3lame -ovc lavc");
     ASSERT_TRUE(t.ok) << t.error;
@@ -220,14 +321,14 @@ TEST(TranslateToFfmpeg, RefusesWhatItCannotMean) {
 TEST(TranslateToFfmpeg, Mp4) {
     const auto t = Translate("-oac lavc -ovc x264 -x264encopts crf=21:preset=veryfast:profile=high "
                              "-lavcopts acodec=aac:abitrate=160 -of lavf -lavfopts format=mp4 "
-                             "-af volume=+0db:0:channels=2 -vf scale=1280:720");
+                             "-af volume=+0db:0 -vf scale=1280:720");
     ASSERT_TRUE(t.ok) << t.error;
     const struct {
         const char* flag;
         const char* value;
     } cases[] = {
         {"-c:v", "libx264"}, {"-pix_fmt", "yuv420p"}, {"-preset", "veryfast"}, {"-profile:v", "high"},
-        {"-crf", "21"}, {"-vf", "scale=1280:720,setsar=1"}, {"-c:a", "aac"}, {"-b:a", "160k"}, {"-ac", "2"},
+        {"-crf", "21"}, {"-vf", "scale=1280:720,setsar=1"}, {"-c:a", "aac"}, {"-b:a", "160k"}, {"-ac", "<absent>"},
         {"-f", "mp4"}, {"-movflags", "+faststart"}, {"-r", "<absent>"}, {"-fps_mode", "<absent>"},
     };
     for (const auto& c : cases) EXPECT_EQ(After(t.arguments, c.flag), c.value) << c.flag;
@@ -307,7 +408,7 @@ TEST(TranslateToFfmpeg, TranslatesTheConvertersTexts) {
         {FormatWmv, 0, "asf", "wmv2", "wmav2", "2", "44100"},
         {FormatAsf, 0, "asf", "msmpeg4", "wmav2", "2", "44100"},
         {FormatAsf, 1, "asf", "msmpeg4v2", "wmav2", "2", "44100"},
-        {FormatMp4, 0, "mp4", "libx264", "aac", "2", "<absent>"},
+        {FormatMp4, 0, "mp4", "libx264", "aac", "<absent>", "<absent>"},  // the source's, up to 5.1
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(OutputFormats[c.format].label);

@@ -1,4 +1,5 @@
 #include "ProbeOutput.h"
+#include "SourceTracks.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,47 @@ TEST(ProbeAnswer, ServesTheValuesAndThePicture) {
     EXPECT_DOUBLE_EQ(p.peakNits, 600);
     EXPECT_DOUBLE_EQ(p.duration, 12.48);
     EXPECT_DOUBLE_EQ(p.frameRate, 25);
+}
+
+// The tracks beside the picture as ffprobe lists them: which sound track is
+// the default, which subtitles are text, what the engine cannot read.
+TEST(ParseSourceTracks, TellsEachTrackAndTheChapters) {
+    const auto stream = [](const std::string& fields) { return "[STREAM]\n" + fields + "[/STREAM]\n"; };
+    const std::string listing =
+        stream("codec_name=h264\ncodec_type=video\nDISPOSITION:default=1\n") +
+        stream("codec_name=aac\ncodec_type=audio\nchannels=2\nDISPOSITION:default=0\nTAG:language=eng\n") +
+        stream("codec_name=ac3\ncodec_type=audio\nchannels=6\nDISPOSITION:default=1\nTAG:title=Commentary\n") +
+        stream("codec_type=audio\nchannels=0\nDISPOSITION:default=1\n") +
+        stream("codec_name=subrip\ncodec_type=subtitle\nTAG:title=English\r\n") +
+        stream("codec_name=hdmv_pgs_subtitle\ncodec_type=subtitle\n") +
+        stream("codec_name=dvb_teletext\ncodec_type=subtitle\n") +
+        "[CHAPTER]\nid=1\nstart_time=0.000000\n[/CHAPTER]\n[CHAPTER]\nid=2\n[/CHAPTER]\n"
+        "[FORMAT]\nTAG:creation_time=2024-05-01T10:20:30.000000Z\n[/FORMAT]\n";
+    const tarvelenc::SourceTracks t = tarvelenc::ParseSourceTracks(listing);
+    using Subtitle = tarvelenc::SourceTracks::Subtitle;
+    EXPECT_TRUE(t.known);
+    ASSERT_EQ(t.audio.size(), 3u);
+    EXPECT_EQ(t.audio[1].channels, 6);
+    EXPECT_EQ(t.audio[1].title, "Commentary");
+    EXPECT_FALSE(t.audio[2].readable) << "no codec the engine knows";
+    EXPECT_EQ(t.DefaultAudio(), 1) << "the first readable one marked default";
+    ASSERT_EQ(t.subtitles.size(), 3u);
+    EXPECT_EQ(t.subtitles[0].kind, Subtitle::Text);
+    EXPECT_EQ(t.subtitles[0].title, "English");
+    EXPECT_EQ(t.subtitles[1].kind, Subtitle::Picture);
+    EXPECT_EQ(t.subtitles[2].kind, Subtitle::Unreadable);
+    EXPECT_EQ(t.chapters, 2);
+    EXPECT_EQ(t.creationTime, "2024-05-01T10:20:30.000000Z");
+
+    // Nothing marked default: the first that can be read; none readable: none.
+    const tarvelenc::SourceTracks plain = tarvelenc::ParseSourceTracks(
+        stream("codec_type=audio\nchannels=2\n") + stream("codec_name=mp3\ncodec_type=audio\nchannels=2\n") +
+        "[FORMAT]\n[/FORMAT]\n");
+    EXPECT_EQ(plain.DefaultAudio(), 1);
+    EXPECT_EQ(tarvelenc::ParseSourceTracks(stream("codec_type=audio\n") + "[FORMAT]\n[/FORMAT]\n").DefaultAudio(), -1);
+    // An answer cut off before the container's section is not a listing.
+    EXPECT_FALSE(tarvelenc::ParseSourceTracks(stream("codec_name=aac\ncodec_type=audio\n")).known);
+    EXPECT_FALSE(tarvelenc::ParseSourceTracks("").known);
 }
 
 }  // namespace
