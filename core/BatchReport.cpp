@@ -1,5 +1,6 @@
 #include "BatchReport.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "EncoderEndings.h"
@@ -67,14 +68,59 @@ std::string FailedFilesText(const std::vector<FailedFile>& failed) {
     return text;
 }
 
+namespace {
+
+std::string Count(int n, const std::string& one) {
+    return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
+}
+
+// "a", "a and b", "a, b and c".
+std::string JoinWithAnd(const std::vector<std::string>& items) {
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return text;
+}
+
+}  // namespace
+
+std::string LeftOutText(const LeftOutTracks& left, const std::string& format) {
+    if (!left.Any()) return std::string();
+    std::vector<std::string> items, holds;
+    const int subtitles = left.subtitlesNotHeld + left.unreadableSubtitles;
+    const int audio = left.audioNotHeld + left.unreadableAudio;
+    const int unreadable = left.unreadableAudio + left.unreadableSubtitles;
+    if (subtitles > 0) items.push_back(Count(subtitles, "subtitle track"));
+    if (left.pictureSubtitles > 0) items.push_back(Count(left.pictureSubtitles, "picture subtitle track"));
+    if (audio > 0) items.push_back(Count(audio, "audio track"));
+    if (left.chaptersNotHeld) items.push_back("the chapters");
+    if (left.audioNotHeld > 0) holds.push_back("one sound track");
+    if (left.subtitlesNotHeld > 0) holds.push_back("no subtitles");
+    if (left.pictureSubtitles > 0) holds.push_back("subtitles as text only");
+    if (left.chaptersNotHeld) holds.push_back("no chapters");
+    std::string why = holds.empty() ? std::string() : format + " holds " + JoinWithAnd(holds);
+    if (unreadable > 0 && holds.empty()) why = unreadable == 1 ? "it could not be read" : "they could not be read";
+    else if (unreadable > 0) why += "; " + Count(unreadable, "track") + (unreadable == 1 ? " was" : " were") + " not readable";
+    std::string text = JoinWithAnd(items) + " not kept: " + why;
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
 std::string BatchResultText(int fileCount, const std::vector<FailedFile>& failed, uint32_t elapsedSeconds,
-                            const std::string& fullList) {
+                            const std::string& fullList, int leftOutFiles) {
     const std::string time = FormatHms(elapsedSeconds);
-    if (failed.empty()) return "Mission accomplished! Total Time:" + time;
+    std::string leftOut;
+    if (leftOutFiles == 1) leftOut = "1 converted file does without part of its source; its row's tip says what.";
+    if (leftOutFiles > 1)
+        leftOut = std::to_string(leftOutFiles) +
+                  " converted files do without part of their sources; their rows' tips say what.";
+    if (failed.empty())
+        return "Mission accomplished! Total Time:" + time + (leftOut.empty() ? "" : "\n\n" + leftOut);
     char head[128];
     std::snprintf(head, sizeof head, "Converted %d of %d files. Total Time:%s",
                   fileCount - static_cast<int>(failed.size()), fileCount, time.c_str());
     std::string text = std::string(head) + "\n";
+    if (!leftOut.empty()) text += "\n" + leftOut + "\n";
     for (size_t i = 0; i < failed.size() && i < kMaxNamedFailures; ++i)
         text += "\n" + failed[i].path + ": " + FailureReason(failed[i].result);
     if (failed.size() > kMaxNamedFailures) {

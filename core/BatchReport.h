@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "EncoderProtocol.h"
+
 // The result of one file of a batch.
 struct FileResult {
     enum Kind {
@@ -51,16 +53,23 @@ struct FailedFile {
     FileResult result;
 };
 
+// What of its source a converted file does without, and why, in one line:
+// "2 subtitle tracks and 1 audio track not kept: AVI holds one sound track
+// and no subtitles"; "" when nothing was left out. `format` is the output
+// format's name.
+std::string LeftOutText(const LeftOutTracks& left, const std::string& format);
+
 // At most this many failed files are named in the final message.
 constexpr size_t kMaxNamedFailures = 20;
 
 // "Mission accomplished! Total Time:%s" when nothing failed; otherwise
 // "Converted N of M files. Total Time:%s", a blank line and a line per
-// failed file ("path: reason").
+// failed file ("path: reason"). `leftOutFiles` converted files that do
+// without part of their source are counted in a line below the first.
 // `fullList` names the file that lists every failed file, when the message
 // cannot; "" when there is none.
 std::string BatchResultText(int fileCount, const std::vector<FailedFile>& failed, uint32_t elapsedSeconds,
-                            const std::string& fullList = std::string());
+                            const std::string& fullList = std::string(), int leftOutFiles = 0);
 
 // What follows the final message when something was made: where it is,
 // and the offer to open that folder.

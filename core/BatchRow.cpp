@@ -2,6 +2,7 @@
 
 #include "EncoderEndings.h"
 #include "EncoderProtocol.h"
+#include "OutputFormats.h"
 #include "PathText.h"
 
 // One row of a batch: its output's name, its encoder's start, and what became of it.
@@ -29,6 +30,7 @@ void ConversionBatch::ShowRowResult(const Lane& lane, const RowRun& run) {
         done.output = run.output;
         done.outputBytes = run.outputBytes;
         done.madeWith = m_choices;
+        if (OutputFormats.Has(m_format)) done.leftOut = LeftOutText(run.leftOut, OutputFormats[m_format].name);
         m_ports.rows.SetStatus(row, done);
     } else {
         RowStatus failed = InState(RowStatus::Failed, FailureReason(run.result));

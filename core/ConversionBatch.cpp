@@ -159,12 +159,14 @@ void ConversionBatch::TellTheEnd(int rowCount) {
     if (m_stopping) return;
     std::vector<FailedFile> failed;
     std::string firstOutput;
+    int leftOutFiles = 0;
     for (const RowRun& run : m_runs) {
         if (!run.ran) continue;
         if (firstOutput.empty()) firstOutput = run.output;
         if (run.result.Failed()) failed.push_back({run.input, run.result});
+        else if (run.leftOut.Any()) ++leftOutFiles;
     }
-    TellTheResult(rowCount, failed, firstOutput);
+    TellTheResult(rowCount, failed, firstOutput, leftOutFiles);
 }
 
 void ConversionBatch::RowEnded(Lane& lane, RowRun run) {
@@ -187,6 +189,7 @@ void ConversionBatch::RowEnded(Lane& lane, RowRun run) {
         run.result.readSeconds = static_cast<uint32_t>(lane.position);
         run.result.sourceSeconds = static_cast<uint32_t>(m_state.jobs.Slot(lane.row).duration + 0.5);
     }
+    run.leftOut = lane.leftOut;
     ShowRowResult(lane, run);
     run.input = lane.input;
     m_runs[lane.order] = run;
@@ -233,7 +236,7 @@ void ConversionBatch::ShowRunningFiles(size_t rowCount) {
 }
 
 void ConversionBatch::TellTheResult(int rowCount, const std::vector<FailedFile>& failed,
-                                    const std::string& firstOutput) {
+                                    const std::string& firstOutput, int leftOutFiles) {
     const std::string& folder = m_folder;
     const uint32_t elapsed = (m_ports.clock.NowMs() - m_state.batchStartTick) / 1000;
     std::string fullList;
@@ -245,7 +248,7 @@ void ConversionBatch::TellTheResult(int rowCount, const std::vector<FailedFile>&
             if (!m_ports.files.Exists(path) && m_ports.files.WriteNewText(path, FailedFilesText(failed))) fullList = path;
         }
     }
-    const std::string result = BatchResultText(rowCount, failed, elapsed, fullList);
+    const std::string result = BatchResultText(rowCount, failed, elapsed, fullList, leftOutFiles);
     const UserPort::Notice kind = failed.empty() ? UserPort::Information : UserPort::Warning;
     if (firstOutput.empty()) {
         m_ports.user.Tell(result, kind);

@@ -54,11 +54,13 @@ private:
         bool ran = false;         // it got as far as the encoder, or to a result
         std::string encoder;
         std::string input;
+        LeftOutTracks leftOut;  // what of the source a converted file does without
     };
     // A file converting: hears its own position reports.
     struct Lane : PositionListener {
         Lane(ConversionBatch& batch, size_t order, int32_t row) : batch(batch), order(order), row(row) {}
         int32_t OnPosition(double seconds) override { return batch.OnPosition(*this, seconds); }
+        void OnLeftOut(const LeftOutTracks& left) override { leftOut = left; }
         ConversionBatch& batch;
         size_t order;  // among the rows this batch converts
         int32_t row;
@@ -66,6 +68,7 @@ private:
         double position = 0;        // as last reported
         int percent = 0;            // as its status shows it
         bool stopConfirmed = false;  // it was told to stop
+        LeftOutTracks leftOut;       // as its encoder reported
     };
 
     // The steps of a batch, in order.
@@ -117,7 +120,8 @@ private:
     // The title naming the files converting now, when they changed.
     void ShowRunningFiles(size_t rowCount);
     // The last message: the result, the failed files, the folder to open.
-    void TellTheResult(int rowCount, const std::vector<FailedFile>& failed, const std::string& firstOutput);
+    void TellTheResult(int rowCount, const std::vector<FailedFile>& failed, const std::string& firstOutput,
+                       int leftOutFiles);
     // The stop question, with the taskbar showing the batch paused meanwhile.
     bool AskToStop();
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "EncoderProtocol.h"
 #include "JobListStore.h"
 #include "RowStatus.h"
 
@@ -47,6 +48,8 @@ public:
     virtual ~PositionListener() = default;
     // `seconds` into the current file; the reply is 1 when the encoder must stop.
     virtual int32_t OnPosition(double seconds) = 0;
+    // What of the source the output will do without; a probe has nothing to hear.
+    virtual void OnLeftOut(const LeftOutTracks&) {}
 };
 
 // A probe's values as its reports give them, for a probe that runs beside

@@ -24,6 +24,8 @@ ReportAction ClassifyReport(uint64_t code, int32_t value) {
         return {ReportAction::Event, -static_cast<int32_t>(code), static_cast<double>(value)};
     case NotifyProgress:
         return {ReportAction::Event, kProgressEvent, static_cast<double>(value)};
+    case NotifyLeftOut:
+        return {ReportAction::Event, kLeftOutEvent, static_cast<double>(value)};
     default:
         return {};
     }
@@ -42,6 +44,10 @@ int32_t AnswerEncoderReport(uint64_t code, int32_t value, PositionListener* list
                 probe->fields[field] = field == NotifyFrameRate ? action.value * kFrameRateUnit : action.value;
                 probe->reported[field] = true;
             }
+            return 0;
+        }
+        if (action.event == kLeftOutEvent) {
+            if (listener) listener->OnLeftOut(UnpackLeftOut(static_cast<int32_t>(action.value)));
             return 0;
         }
         return listener ? listener->OnPosition(action.value) : 0;

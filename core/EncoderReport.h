@@ -10,8 +10,10 @@
 #include "ConverterPorts.h"
 #include "EncoderProtocol.h"
 
-// Events of a report: -1 to -4 store probe values, 1 is progress.
+// Events of a report: -1 to -4 store probe values, 1 is progress, 2 what
+// the output leaves out.
 constexpr int32_t kProgressEvent = 1;
+constexpr int32_t kLeftOutEvent = 2;
 
 // Set when the Add's last probe refused its file, cleared when it took it.
 extern int ProbeFailed;

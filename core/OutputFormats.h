@@ -54,6 +54,7 @@ using ArgumentPiece = void (*)(std::string& text, const SettingsRecord& s, const
 
 struct OutputFormatInfo {
     const char* label;
+    const char* name;  // as a sentence names it: "MPEG-1", "DVD"
     const char* extension;
     FormatFamily family;
     ListRule quality;  // picks from `qualities`

@@ -14,6 +14,7 @@ struct RowStatus {
     std::string output;    // of a Done row: the file made; of a Failed one: the part kept, if any
     uint64_t outputBytes = 0;  // the size that file was made with
     std::string madeWith;  // of a Done row: the choices it was made with
+    std::string leftOut;   // of a Done row: what of its source it does without, and why; "" for nothing
 };
 
 RowStatus InState(RowStatus::State state, const std::string& reason = std::string(), int percent = 0);

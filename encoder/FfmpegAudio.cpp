@@ -136,7 +136,7 @@ std::vector<OutputTrack> ChooseAudio(const Request& r, Builder& b) {
     const bool holdsEvery = MuxerName(r) == "mp4";
     for (size_t i = 0; i < r.tracks.audio.size(); ++i) {
         const SourceTracks::Audio& a = r.tracks.audio[i];
-        if (!a.readable) {
+        if (!a.readable || (r.beside == RunContext::Beside::Nothing && holdsEvery && static_cast<int>(i) != first)) {
             ++b.LeftOut().unreadableAudio;
         } else if (static_cast<int>(i) != first) {
             if (holdsEvery)
@@ -162,7 +162,7 @@ bool AudioCodec(const Request& r, Builder& b) {
         return true;
     }
     const std::vector<OutputTrack> tracks = ChooseAudio(r, b);
-    for (const OutputTrack& t : tracks) b.Add({"-map", t.map});
+    for (const OutputTrack& t : tracks) b.Map(t.map);
     if (tracks.empty()) return true;
     std::string rate, codec;
     if (r.oac == "copy") {

@@ -114,10 +114,10 @@ bool SubtitlesAndTags(const Request& r, Builder& b) {
             const SourceTracks::Subtitle& s = source.subtitles[i];
             if (s.kind == SourceTracks::Subtitle::Picture) {
                 ++left.pictureSubtitles;
-            } else if (s.kind == SourceTracks::Subtitle::Unreadable) {
+            } else if (s.kind == SourceTracks::Subtitle::Unreadable || r.beside != RunContext::Beside::Everything) {
                 ++left.unreadableSubtitles;
             } else {
-                b.Add({"-map", "0:s:" + std::to_string(i)});
+                b.Map("0:s:" + std::to_string(i));
                 KeepTitle("s", kept++, s.title, r, b);
             }
         }

@@ -20,6 +20,7 @@ struct Request {
     Letterbox letterbox = Letterbox::AsTextSays;
     SourcePicture source;
     SourceTracks tracks;
+    RunContext::Beside beside = RunContext::Beside::Everything;
 };
 
 class Builder {
@@ -36,6 +37,12 @@ public:
     void Add(std::initializer_list<std::string> arguments) {
         m_arguments.insert(m_arguments.end(), arguments.begin(), arguments.end());
     }
+    // One stream of the input into the output, in order.
+    void Map(const std::string& stream) {
+        Add({"-map", stream});
+        ++m_maps;
+    }
+    int Maps() const { return m_maps; }
     const std::string& Error() const { return m_error; }
     std::vector<std::string>& Arguments() { return m_arguments; }
     // What of the source the parts leave out, as they choose the streams.
@@ -45,6 +52,7 @@ private:
     std::vector<std::string> m_arguments;
     std::string m_error;
     LeftOutTracks m_leftOut;
+    int m_maps = 0;
 };
 
 // "16/9", "2.21/1" or "1.5" as a width over height.

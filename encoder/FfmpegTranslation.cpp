@@ -1,5 +1,6 @@
 #include "FfmpegTranslation.h"
 
+#include <algorithm>
 #include <map>
 
 #include "FfmpegParts.h"
@@ -50,14 +51,19 @@ Translation TranslateToFfmpeg(const std::vector<std::string>& options, const std
     r.letterbox = context.letterbox;
     r.source = context.source;
     r.tracks = context.tracks;
+    r.beside = context.beside;
     // "file:" keeps a name with a colon or a leading "-" from being read as anything else.
-    b.Add({"-i", "file:" + input, "-map", "0:v:0"});
+    b.Add({"-i", "file:" + input});
+    b.Map("0:v:0");
     if (ReadOptions(options, r, b) && VideoCodec(r, b) && VideoFilters(r, b) &&
         AudioCodec(r, b) && SubtitlesAndTags(r, b) && EndPosition(r, b) && Muxer(r, b)) {
         b.Arguments().push_back("file:" + output);
         t.ok = true;
         t.leftOut = b.LeftOut();
+        t.muxer = MuxerName(r);
+        t.besideTheMain = b.Maps() > 2;
         t.arguments = std::move(b.Arguments());
+        t.subtitles = std::find(t.arguments.begin(), t.arguments.end(), "-c:s") != t.arguments.end();
     } else {
         t.error = b.Error();
     }

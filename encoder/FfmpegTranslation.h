@@ -21,6 +21,9 @@ struct RunContext {
     Letterbox letterbox = Letterbox::AsTextSays;
     SourcePicture source;
     SourceTracks tracks;  // when not known, the first sound track is all that is mapped
+    // What is kept beside the picture and the main sound: less once a run
+    // failed with more; what is left out for it is told as not readable.
+    enum class Beside { Everything, SoundOnly, Nothing } beside = Beside::Everything;
 };
 
 struct Translation {
@@ -28,6 +31,9 @@ struct Translation {
     std::string error;
     std::vector<std::string> arguments;  // everything after the program name
     LeftOutTracks leftOut;               // what of the source the output will not hold
+    std::string muxer;                   // FFmpeg's name of the output's format
+    bool besideTheMain = false;          // tracks beside the picture and one sound track are mapped
+    bool subtitles = false;              // subtitle tracks among them
 };
 
 // `progressTarget` is where FFmpeg writes its -progress blocks ("pipe:1" or a file).

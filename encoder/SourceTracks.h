@@ -26,6 +26,11 @@ struct SourceTracks {
     std::vector<Subtitle> subtitles;
     int chapters = 0;
     std::string creationTime;  // as the file states it; "" when not
+    double pictureAndSound = 0;  // the longest picture or sound track as stated; 0 when none is
+
+    // The length a file states, less what only its subtitles add: a cue
+    // past the picture's end lengthens the file, not what can be read of it.
+    double ReadableLength(double stated) const;
 
     // The source's default sound track among the readable ones: the first
     // marked default, or else the first; -1 when none can be read.

@@ -11,6 +11,7 @@
 #include "BridgeArguments.h"
 #include "EncoderProtocol.h"
 #include "FfmpegTranslation.h"
+#include "OutputCheck.h"
 #include "ProbeCache.h"
 #include "ProbeOutput.h"
 #include "ProgressReader.h"
@@ -90,6 +91,25 @@ bool CanWrite(const std::string& output) {
            free.QuadPart >= (1u << 20);
 }
 
+bool WholeMp4(const std::string& path) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    const bool whole = GetFileSizeEx(file, &size) &&
+                       Mp4IsWhole(static_cast<uint64_t>(size.QuadPart), [file](uint64_t offset, char* buffer, size_t count) {
+                           LARGE_INTEGER at{};
+                           at.QuadPart = static_cast<LONGLONG>(offset);
+                           DWORD read = 0;
+                           if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) ||
+                               !ReadFile(file, buffer, static_cast<DWORD>(count), &read, nullptr))
+                               return size_t{0};
+                           return static_cast<size_t>(read);
+                       });
+    CloseHandle(file);
+    return whole;
+}
+
 // The converter's letter-box setting, which the text alone cannot always show.
 Letterbox LetterboxSetting() {
     char value[4] = "";
@@ -131,24 +151,45 @@ int Convert(ToolRunner& runner, HWND window, const BridgeRequest& request) {
                                              kProbeTimeoutMs);
     if (listing.outcome == RunResult::EndedFromOutside) return ExitEndedFromOutside;
     if (listing.Succeeded()) context.tracks = ParseSourceTracks(trackList);
-    const Translation t = TranslateToFfmpeg(request.options, runner.ToolPath(input), runner.ToolPath(output),
-                                            runner.ProgressTarget(), context);
+    context.source.duration = context.tracks.ReadableLength(context.source.duration);
+    Translation t = TranslateToFfmpeg(request.options, runner.ToolPath(input), runner.ToolPath(output),
+                                      runner.ProgressTarget(), context);
     if (!t.ok) {
         std::fprintf(stderr, "tarvelenc: %s\n", t.error.c_str());
         return ExitBadRequest;
     }
     ProgressReader progress;
-    // Both runners call this at least every 200 ms, with or without new
-    // text, so a stalled FFmpeg still gets repeated reports.
-    const RunResult run = runner.Convert(t.arguments, [&](const char* data, size_t size) {
-        // A window that is gone leaves nobody to convert for; handle 0 asks
-        // for no reports at all (a run by hand or a benchmark).
-        progress.Feed(data, size);
-        if (!window) return true;
-        if (!IsWindow(window)) return false;
-        int32_t seconds = 0;
-        return !progress.TakeReport(GetTickCount(), seconds) || Report(window, NotifyProgress, seconds) != 1;
-    });
+    const auto runFfmpeg = [&](const Translation& translation) {
+        progress = ProgressReader();
+        // Both runners call this at least every 200 ms, with or without new
+        // text, so a stalled FFmpeg still gets repeated reports.
+        return runner.Convert(translation.arguments, [&](const char* data, size_t size) {
+            // A window that is gone leaves nobody to convert for; handle 0 asks
+            // for no reports at all (a run by hand or a benchmark).
+            progress.Feed(data, size);
+            if (!window) return true;
+            if (!IsWindow(window)) return false;
+            int32_t seconds = 0;
+            return !progress.TakeReport(GetTickCount(), seconds) || Report(window, NotifyProgress, seconds) != 1;
+        });
+    };
+    // FFmpeg ends well even when an MP4's index, written last, could not be.
+    const auto whole = [&](const RunResult& run) {
+        return run.Succeeded() && (t.muxer != "mp4" || WholeMp4(output));
+    };
+    RunResult run = runFfmpeg(t);
+    while (run.outcome == RunResult::Finished && !whole(run) && t.besideTheMain) {
+        // A track beside the picture and the main sound that cannot be
+        // carried through (one that does not decode, subtitles whose times
+        // cannot be written) fails the whole: again without the subtitles,
+        // then without the other sound tracks.
+        context.beside = t.subtitles ? RunContext::Beside::SoundOnly : RunContext::Beside::Nothing;
+        std::fprintf(stderr, "tarvelenc: converting again without %s\n",
+                     t.subtitles ? "the subtitles" : "the other sound tracks");
+        t = TranslateToFfmpeg(request.options, runner.ToolPath(input), runner.ToolPath(output), runner.ProgressTarget(),
+                              context);
+        run = runFfmpeg(t);
+    }
     if (run.outcome == RunResult::Stopped) return ExitStopped;
     if (run.outcome == RunResult::EndedFromOutside) {
         std::fprintf(stderr, "tarvelenc: ffmpeg was ended from outside\n");
@@ -158,7 +199,7 @@ int Convert(ToolRunner& runner, HWND window, const BridgeRequest& request) {
         std::fprintf(stderr, "tarvelenc: ffmpeg cannot be started\n");
         return ExitEngineMissing;
     }
-    if (!run.Succeeded()) {
+    if (!whole(run)) {
         std::fprintf(stderr, "tarvelenc: ffmpeg failed (%d)\n", run.exitCode);
         // The folder, not the source, when the folder is what failed.
         return CanWrite(output + ".check") ? ExitUnreadable : ExitCannotWrite;

@@ -81,7 +81,7 @@ EOF
   # Every decoder, demuxer and parser, so that any file a user has can be
   # read; only the encoders, muxers, filters and protocols the bridge uses.
   local encoders=mpeg4,mpeg1video,mpeg2video,wmv2,msmpeg4v2,msmpeg4v3,libx264,libmp3lame,ac3,mp2,wmav1,wmav2,aac
-  encoders=$encoders,pcm_s16le,mov_text
+  encoders=$encoders,pcm_s16le,movtext
   local muxers=avi,mpeg1system,mpeg1vcd,mpeg2vob,mpeg2svcd,mpeg2dvd,asf,mp4,null
   local filters=scale,pad,setsar,setdar,crop,format,null,fps,transpose,hflip,vflip,rotate,yadif,bwdif,setpts
   filters=$filters,settb,volume,aresample,aformat,anull,asetpts,pan,apad,atrim,trim,adelay,zscale,tonemap

@@ -61,6 +61,8 @@ void CConverterDlg::InitJobList() {
     HWND list = m_jobListCtrl.m_hWnd;
     // Tips show what a row's cells cannot hold: its output, its whole reason.
     ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
+    // A done row's tip may add a line on what its output left out.
+    if (HWND tips = ListView_GetToolTips(list)) SendMessageA(tips, TTM_SETMAXTIPWIDTH, 0, 1000);
     const struct { const char* text; int format; int width; } columns[ColumnCount] = {
         {" Number", LVCFMT_LEFT, 90}, {"  File path", LVCFMT_LEFT, 360}, {"   Duration", LVCFMT_CENTER, 122},
         {"Status", LVCFMT_LEFT, kStatusColumnWidth}};
@@ -196,7 +198,10 @@ void CConverterDlg::OnListInfoTip(NMHDR* header, LRESULT* result) {
     auto* tip = reinterpret_cast<NMLVGETINFOTIPA*>(header);
     const RowStatus status = Status(tip->iItem);
     std::string text = CellText(m_jobListCtrl.m_hWnd, tip->iItem, ColumnPath);
-    if (status.state == RowStatus::Done) text = "Converted to " + status.output;
+    if (status.state == RowStatus::Done) {
+        text = "Converted to " + status.output;
+        if (!status.leftOut.empty()) text += "\n" + status.leftOut;
+    }
     if (status.state == RowStatus::Failed) text += ": " + status.reason;
     if (tip->cchTextMax > 0) lstrcpynA(tip->pszText, text.c_str(), tip->cchTextMax);
 }

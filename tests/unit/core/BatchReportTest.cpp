@@ -73,6 +73,48 @@ TEST(BatchReport, FailuresAreCountedAndNamed) {
               "Converted 0 of 1 files. Total Time:01:01:01\n\nC:\\in\\bad.mov: the file could not be read or converted");
 }
 
+// One line for what a file does without: what, then why.
+TEST(BatchReport, WhatWasLeftOutIsToldInOneLine) {
+    const auto left = [](int subtitles, int pictures, int audio, int unreadableAudio, int unreadableSubtitles,
+                         bool chapters) {
+        LeftOutTracks t;
+        t.subtitlesNotHeld = subtitles;
+        t.pictureSubtitles = pictures;
+        t.audioNotHeld = audio;
+        t.unreadableAudio = unreadableAudio;
+        t.unreadableSubtitles = unreadableSubtitles;
+        t.chaptersNotHeld = chapters;
+        return t;
+    };
+    const struct {
+        LeftOutTracks left;
+        const char* format;
+        const char* text;
+    } cases[] = {
+        {left(0, 0, 0, 0, 0, false), "AVI", ""},
+        {left(2, 0, 1, 0, 0, false), "AVI", "2 subtitle tracks and 1 audio track not kept: AVI holds one sound track and no subtitles"},
+        {left(1, 0, 2, 0, 0, true), "DVD",
+         "1 subtitle track, 2 audio tracks and the chapters not kept: DVD holds one sound track, no subtitles and no chapters"},
+        {left(0, 0, 0, 0, 0, true), "MPEG-1", "The chapters not kept: MPEG-1 holds no chapters"},
+        {left(0, 1, 0, 0, 0, false), "MP4", "1 picture subtitle track not kept: MP4 holds subtitles as text only"},
+        {left(0, 0, 0, 1, 0, false), "MP4", "1 audio track not kept: it could not be read"},
+        {left(0, 0, 0, 1, 1, false), "MP4", "1 subtitle track and 1 audio track not kept: they could not be read"},
+        {left(0, 2, 0, 1, 0, false), "MP4",
+         "2 picture subtitle tracks and 1 audio track not kept: MP4 holds subtitles as text only; 1 track was not readable"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LeftOutText(c.left, c.format), c.text);
+}
+
+TEST(BatchReport, FilesConvertedWithoutPartOfTheirSourceAreCounted) {
+    EXPECT_EQ(BatchResultText(5, {}, 72, "", 1),
+              "Mission accomplished! Total Time:00:01:12\n\n"
+              "1 converted file does without part of its source; its row's tip says what.");
+    EXPECT_EQ(BatchResultText(5, {{"C:\\in\\gone.avi", {FileResult::SourceMissing, 0}}}, 72, "", 3),
+              "Converted 4 of 5 files. Total Time:00:01:12\n\n"
+              "3 converted files do without part of their sources; their rows' tips say what.\n\n"
+              "C:\\in\\gone.avi: the file no longer exists");
+}
+
 // A whole list of 99 failures must not make a box taller than the screen.
 TEST(BatchReport, NamesAtMostAFewFailures) {
     std::vector<FailedFile> failed;

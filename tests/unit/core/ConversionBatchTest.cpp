@@ -572,6 +572,35 @@ TEST(ConversionBatch, TheDesktopFollowsTheBatchToItsEnd) {
     }
 }
 
+// A file converted without part of its source says what in its row, and
+// the last message counts such files; a failed one is told as failed only.
+TEST(ConversionBatch, WhatAFileWasConvertedWithoutIsToldInItsRowAndCounted) {
+    FakeWorld world;
+    for (const char* path : {"C:\\v\\a.mkv", "C:\\v\\b.mkv", "C:\\v\\c.mkv", "C:\\v\\d.mp4"}) world.AddFile(path);
+    world.ListRows({"C:\\v\\a.mkv", "C:\\v\\b.mkv", "C:\\v\\c.mkv", "C:\\v\\d.mp4"});
+    LeftOutTracks tracks;
+    tracks.subtitlesNotHeld = 2;
+    tracks.audioNotHeld = 1;
+    world.scripts["C:\\v\\a.mkv"].leftOut = tracks;
+    LeftOutTracks chapters;
+    chapters.chaptersNotHeld = true;
+    world.scripts["C:\\v\\b.mkv"].leftOut = chapters;
+    world.scripts["C:\\v\\c.mkv"].leftOut = tracks;
+    world.scripts["C:\\v\\c.mkv"].exitStatus = ExitUnreadable;
+    world.RunBatch(kOut, FormatAvi);
+    EXPECT_EQ(world.statuses[0].leftOut,
+              "2 subtitle tracks and 1 audio track not kept: AVI holds one sound track and no subtitles");
+    EXPECT_EQ(world.statuses[1].leftOut, "The chapters not kept: AVI holds no chapters");
+    EXPECT_EQ(world.statuses[2].state, RowStatus::Failed);
+    EXPECT_EQ(world.statuses[2].leftOut, "");
+    EXPECT_EQ(world.statuses[3].leftOut, "") << "nothing is said when nothing was left out";
+    ASSERT_EQ(world.told.size(), 1u);
+    EXPECT_EQ(world.told[0].text.rfind("Converted 3 of 4 files. Total Time:00:00:00\n\n"
+                                       "2 converted files do without part of their sources; their rows' tips say what.\n\n"
+                                       "C:\\v\\c.mkv: ", 0), 0u)
+        << world.told[0].text;
+}
+
 TEST(ConversionBatch, TheLastMessageOffersTheFolderWhenSomethingWasMade) {
     {
         SCOPED_TRACE("taken: the first output is shown");

@@ -26,7 +26,8 @@ TEST(ClassifyReport, ValidatesAndConvertsEachCode) {
         {6, 0, ReportAction::Event, 1, 0},
         {0, 5, ReportAction::Ignore, 0, 0},
         {5, 5, ReportAction::Ignore, 0, 0},
-        {7, 5, ReportAction::Ignore, 0, 0},
+        {7, 5, ReportAction::Event, 2, 5},
+        {8, 5, ReportAction::Ignore, 0, 0},
         {9, 5, ReportAction::Ignore, 0, 0},
         {0x100000001ull, 5, ReportAction::Ignore, 0, 0},
     };
@@ -37,6 +38,32 @@ TEST(ClassifyReport, ValidatesAndConvertsEachCode) {
         EXPECT_EQ(a.event, c.event) << c.code << '=' << c.value;
         EXPECT_DOUBLE_EQ(a.value, c.stored) << c.code << '=' << c.value;
     }
+}
+
+// What an output leaves out travels in one number and reaches the file's
+// listener whole; counts past what the number holds are told as its most.
+TEST(AnswerEncoderReport, WhatWasLeftOutReachesTheFilesListener) {
+    struct Listener : PositionListener {
+        int32_t OnPosition(double) override { return 0; }
+        void OnLeftOut(const LeftOutTracks& left) override { heard = left; }
+        LeftOutTracks heard;
+    } listener;
+    LeftOutTracks sent;
+    sent.subtitlesNotHeld = 2;
+    sent.pictureSubtitles = 70;
+    sent.audioNotHeld = 1;
+    sent.unreadableAudio = 3;
+    sent.unreadableSubtitles = 63;
+    sent.chaptersNotHeld = true;
+    EXPECT_EQ(AnswerEncoderReport(NotifyLeftOut, PackLeftOut(sent), &listener, nullptr), 0);
+    EXPECT_EQ(listener.heard.subtitlesNotHeld, 2);
+    EXPECT_EQ(listener.heard.pictureSubtitles, 63);
+    EXPECT_EQ(listener.heard.audioNotHeld, 1);
+    EXPECT_EQ(listener.heard.unreadableAudio, 3);
+    EXPECT_EQ(listener.heard.unreadableSubtitles, 63);
+    EXPECT_TRUE(listener.heard.chaptersNotHeld);
+    EXPECT_GE(PackLeftOut(sent), 0) << "a positive 32-bit value";
+    EXPECT_FALSE(UnpackLeftOut(0).Any());
 }
 
 TEST(FormatHms, HoursMinutesSecondsAndASharedBuffer) {

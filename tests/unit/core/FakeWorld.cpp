@@ -114,6 +114,9 @@ std::pair<PositionListener*, EncoderRun> FakeWorld::WaitForAnEnd() {
                 const auto hook = script.before.find(-1);
                 if (hook != script.before.end()) hook->second();
             }
+            // As the bridge does, once FFmpeg has ended.
+            if (!run.stopped && script.leftOut.Any())
+                AnswerEncoderReport(NotifyLeftOut, PackLeftOut(script.leftOut), run.listener, nullptr);
             const uint32_t status = run.stopped ? static_cast<uint32_t>(ExitStopped) : script.exitStatus;
             if (script.writes && status != ExitWouldReplaceInput)
                 files[run.output] = run.stopped ? script.writes / 2 : script.writes;

@@ -28,6 +28,8 @@ struct EncoderScript {
     // Probe reports; a value of 0 refuses the file.
     int32_t duration = 10, width = 320, height = 240;
     double frameRate = 25.0;
+    // What of the source the output leaves out, told at the end of a conversion.
+    LeftOutTracks leftOut;
     // Runs when the report at this index (or, at -1, the run's end) comes up,
     // before it is sent: a Cancel click, a file removed, ...
     std::map<int, std::function<void()>> before;

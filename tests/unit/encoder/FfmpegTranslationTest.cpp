@@ -115,6 +115,34 @@ TEST(TranslateToFfmpeg, KeepsTheTracksEachFormatHolds) {
         EXPECT_EQ(std::count(tags.begin(), tags.end(), "creation_time=2024-05-01T10:20:30.000000Z"),
                   c.tracks.creationTime.empty() ? 0 : 1);
     }
+    // Again without the subtitles, then without the other sound tracks, once a run failed with them.
+    {
+        using Beside = tarvelenc::RunContext::Beside;
+        const struct {
+            Beside beside;
+            Args maps;
+            int unreadableAudio, unreadableSubtitles;
+            bool besideTheMain, subtitles;
+        } retries[] = {
+            {Beside::Everything, {"0:v:0", "0:a:1", "0:a:0", "0:s:0"}, 1, 1, true, true},
+            {Beside::SoundOnly, {"0:v:0", "0:a:1", "0:a:0"}, 1, 2, true, false},
+            {Beside::Nothing, {"0:v:0", "0:a:1"}, 2, 2, false, false},
+        };
+        for (const auto& c : retries) {
+            tarvelenc::RunContext context;
+            context.tracks = RichSource();
+            context.beside = c.beside;
+            const auto t = TranslateToFfmpeg(SplitArguments(mp4), "in", "out", "pipe:1", context);
+            ASSERT_TRUE(t.ok) << t.error;
+            EXPECT_EQ(AllAfter(t.arguments, "-map"), c.maps);
+            EXPECT_EQ(t.leftOut.unreadableAudio, c.unreadableAudio);
+            EXPECT_EQ(t.leftOut.unreadableSubtitles, c.unreadableSubtitles);
+            EXPECT_EQ(t.leftOut.pictureSubtitles, 1);
+            EXPECT_EQ(t.besideTheMain, c.besideTheMain);
+            EXPECT_EQ(t.subtitles, c.subtitles);
+            EXPECT_EQ(t.muxer, "mp4");
+        }
+    }
     // Titles go where MP4 players look for them: each kept track's handler name.
     tarvelenc::RunContext context;
     context.tracks = RichSource();

@@ -237,9 +237,35 @@ TEST(ParseSourceTracks, TellsEachTrackAndTheChapters) {
         "[FORMAT]\n[/FORMAT]\n");
     EXPECT_EQ(plain.DefaultAudio(), 1);
     EXPECT_EQ(tarvelenc::ParseSourceTracks(stream("codec_type=audio\n") + "[FORMAT]\n[/FORMAT]\n").DefaultAudio(), -1);
+    // A transport stream lists its streams in its programs too; they count once.
+    const std::string sound = stream("codec_name=ac3\ncodec_type=audio\nchannels=2\n");
+    EXPECT_EQ(tarvelenc::ParseSourceTracks("[PROGRAM]\n" + sound + "[/PROGRAM]\n" + sound + "[FORMAT]\n[/FORMAT]\n").audio.size(),
+              1u);
     // An answer cut off before the container's section is not a listing.
     EXPECT_FALSE(tarvelenc::ParseSourceTracks(stream("codec_name=aac\ncodec_type=audio\n")).known);
     EXPECT_FALSE(tarvelenc::ParseSourceTracks("").known);
+}
+
+// A subtitle cue past the picture's end lengthens the file, not what can be
+// read of it; without subtitles the stated length stands.
+TEST(ParseSourceTracks, TheReadableLengthIsThePicturesAndSounds) {
+    const std::string video = "[STREAM]\ncodec_type=video\nduration=N/A\nTAG:DURATION=00:00:02.040000000\n[/STREAM]\n";
+    const std::string audio = "[STREAM]\ncodec_type=audio\nchannels=2\nduration=2.500000\n[/STREAM]\n";
+    const std::string subtitle = "[STREAM]\ncodec_name=subrip\ncodec_type=subtitle\nTAG:DURATION=00:00:30.000000000\n[/STREAM]\n";
+    const std::string end = "[FORMAT]\n[/FORMAT]\n";
+    const struct {
+        const char* name;
+        std::string listing;
+        double stated, readable;
+    } cases[] = {
+        {"subtitles past the end", video + audio + subtitle + end, 30, 2.5},
+        {"the picture's own length only", video + subtitle + end, 30, 2.04},
+        {"no subtitles: a cut file's tracks say what is left", video + audio + end, 30, 30},
+        {"no track states a length", "[STREAM]\ncodec_type=video\n[/STREAM]\n" + subtitle + end, 30, 30},
+        {"the file states none", video + subtitle + end, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(tarvelenc::ParseSourceTracks(c.listing).ReadableLength(c.stated), c.readable) << c.name;
 }
 
 }  // namespace

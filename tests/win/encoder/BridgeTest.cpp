@@ -16,6 +16,7 @@
 #include "EncoderReport.h"
 #include "HostTools.h"
 #include "JobListStore.h"
+#include "OptionText.h"
 #include "OutputName.h"
 #include "TestSupport.h"
 
@@ -552,52 +553,78 @@ TEST_F(EncoderBridge, TellsAFolderThatCannotBeWrittenAndASourceReadInPart) {
     EXPECT_EQ(full.exitCode, 0u);
 }
 
-// AV1, as web video, phones and screen recorders make it, in each container
-// it comes in: probed through the bridge and converted to MP4 and DVD. The
-// bundled FFmpeg decodes it only with dav1d in it.
-// The kinds of video people bring: each is probed and converts with the
-// engine at hand, the bundled one included.
+// The kinds of video people bring, each made here as its maker does: probed
+// at its shown size and converted to MP4 and DVD with the engine at hand, the
+// bundled one included (AV1 it reads only with dav1d in it).
 TEST_F(EncoderBridge, EveryKindOfSourceIsProbedAndConverted) {
     const std::vector<std::string> av1 = {"-c:v", "libaom-av1", "-cpu-used", "8", "-row-mt", "1"};
     const std::vector<std::string> vp9 = {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8"};
+    const std::vector<std::string> h264 = {"-c:v", "libx264", "-preset", "ultrafast"};
+    const std::vector<std::string> hevc10 = {"-c:v", "libx265", "-preset", "ultrafast", "-pix_fmt", "yuv420p10le",
+                                             "-tag:v", "hvc1", "-x265-params", "log-level=error"};
+    const std::string wide = "testsrc=size=160x90:rate=25:duration=2";
+    // A screen recorder writes a frame only when the screen changes: none for 0.7 s here.
+    const std::string idle = "testsrc=size=160x90:rate=25:duration=2,select='not(between(t,0.5,1.2))'";
     const struct {
         const char* name;
-        std::vector<std::string> video;
+        std::string video;
+        std::vector<std::string> codecs;
         const char* audio;  // "" for a source without sound
+        bool upright;       // filmed upright, stored sideways with a rotation
+        std::vector<int32_t> probed;  // whole seconds, shown size, rate (0: any)
     } sources[] = {
-        {"av1.mp4", av1, "aac"},
-        {"av1.mkv", av1, "aac"},
-        {"av1.webm", av1, "libopus"},
-        {"vp9-opus.webm", vp9, "libopus"},
-        {"vp9-vorbis.webm", vp9, "libvorbis"},
-        {"theora.ogv", {"-c:v", "libtheora"}, "libvorbis"},
-        {"flash.flv", {"-c:v", "flv"}, "libmp3lame"},
-        {"phone.3gp", {"-c:v", "mpeg4"}, "aac"},
-        {"mjpeg.avi", {"-c:v", "mjpeg", "-q:v", "5"}, "pcm_s16le"},
-        {"prores.mov", {"-c:v", "prores_ks", "-profile:v", "0"}, "pcm_s16le"},
-        {"silent.mp4", {"-c:v", "libx264", "-preset", "ultrafast"}, ""},
+        {"av1.mp4", wide, av1, "aac", false, {2, 160, 90, 250000000}},
+        {"av1.mkv", wide, av1, "aac", false, {2, 160, 90, 250000000}},
+        {"av1.webm", wide, av1, "libopus", false, {2, 160, 90, 250000000}},
+        {"vp9-opus.webm", wide, vp9, "libopus", false, {2, 160, 90, 250000000}},
+        {"vp9-vorbis.webm", wide, vp9, "libvorbis", false, {2, 160, 90, 250000000}},
+        {"phone-hevc10.mp4", "testsrc=size=160x90:rate=30:duration=2", hevc10, "aac", true, {2, 90, 160, 300000000}},
+        {"camcorder.m2ts", wide, h264, "ac3", false, {2, 160, 90, 250000000}},
+        {"camcorder.mts", wide, h264, "ac3", false, {2, 160, 90, 250000000}},
+        // PAL DV: 720 x 576 of pixels 16:15 wide, shown 4:3.
+        {"camera-dv.avi", "testsrc=size=720x576:rate=25:duration=2,setsar=16/15", {"-c:v", "dvvideo", "-pix_fmt", "yuv420p"},
+         "pcm_s16le", false, {2, 768, 576, 250000000}},
+        {"screen-vfr.mp4", idle, {"-c:v", "libx264", "-preset", "ultrafast", "-fps_mode", "vfr"}, "aac", false,
+         {2, 160, 90, 0}},
+        {"theora.ogv", wide, {"-c:v", "libtheora"}, "libvorbis", false, {2, 160, 90, 250000000}},
+        {"flash.flv", wide, {"-c:v", "flv"}, "libmp3lame", false, {2, 160, 90, 250000000}},
+        {"phone.3gp", wide, {"-c:v", "mpeg4"}, "aac", false, {2, 160, 90, 250000000}},
+        {"mjpeg.avi", wide, {"-c:v", "mjpeg", "-q:v", "5"}, "pcm_s16le", false, {2, 160, 90, 250000000}},
+        {"prores.mov", wide, {"-c:v", "prores_ks", "-profile:v", "0"}, "pcm_s16le", false, {2, 160, 90, 250000000}},
+        {"silent.mp4", wide, h264, "", false, {2, 160, 90, 250000000}},
     };
     const struct {
         const char* extension;
         int32_t format;
         int32_t tvMode;
-        int32_t width, height;
         const char* audio;
-    } outputs[] = {{"mp4", FormatMp4, 0, 160, 90, "aac"}, {"vob", FormatDvd, 1, 720, 576, "ac3"}};
+    } outputs[] = {{"mp4", FormatMp4, 0, "aac"}, {"vob", FormatDvd, 1, "ac3"}};
     for (const auto& source : sources) {
         SCOPED_TRACE(source.name);
         const bool sound = *source.audio != '\0';
-        std::vector<std::string> codecs = source.video;
+        std::vector<std::string> codecs = source.codecs;
         if (sound) codecs.insert(codecs.end(), {"-c:a", source.audio});
-        MakeClip(Clip(source.name), "testsrc=size=160x90:rate=25:duration=2", sound ? "sine=duration=2" : "", codecs);
-        ProbedFile made = ProbeOutput(Clip(source.name));
+        const std::string path = Clip(source.name);
+        if (source.upright) {
+            const std::string sideways = Clip(std::string("sideways-") + source.name);
+            MakeClip(sideways, source.video, "sine=duration=2", codecs);
+            hosttools::HostTool(tarvelenc::Tool::Ffmpeg,
+                                {"-nostdin", "-v", "error", "-y", "-i", hosttools::Tools().ToolPath(sideways), "-c",
+                                 "copy", "-metadata:s:v:0", "rotate=90", hosttools::Tools().ToolPath(path)});
+        } else {
+            MakeClip(path, source.video, sound ? "sine=duration=2" : "", codecs);
+        }
+        ProbedFile made = ProbeOutput(path);
         ASSERT_FALSE(made.video["codec_name"].empty());
         const double length = std::atof(made.format["duration"].c_str());
 
-        const BridgeRun probe = RunBridge(ProbeText(Clip(source.name)));
+        const BridgeRun probe = RunBridge(ProbeText(path));
         EXPECT_EQ(probe.exitCode, 0u);
-        const std::vector<int32_t> probed = bridgedriver::ProbeValues(probe);
-        ASSERT_EQ(probed, (std::vector<int32_t>{2, 160, 90, 250000000})) << "whole seconds, size, rate";
+        std::vector<int32_t> probed = bridgedriver::ProbeValues(probe);
+        ASSERT_EQ(probed.size(), 4u);
+        if (source.probed[3] == 0) probed[3] = 0;
+        EXPECT_EQ(probed, source.probed) << "whole seconds, shown size, rate";
+        const int32_t shownWidth = source.probed[1], shownHeight = source.probed[2];
 
         for (const auto& o : outputs) {
             SCOPED_TRACE(o.extension);
@@ -605,18 +632,170 @@ TEST_F(EncoderBridge, EveryKindOfSourceIsProbedAndConverted) {
             s.outputFormat = o.format;
             s.tvMode = o.tvMode;
             const std::string output = Clip(std::string(source.name) + "." + o.extension);
-            const BridgeRun run = RunBridge(ConvertText(s, Source(160, 90), Clip(source.name), output));
+            const BridgeRun run =
+                RunBridge(ConvertText(s, Source(shownWidth, shownHeight, probed[3] ? probed[3] * 1e-7 : 25), path, output));
             ASSERT_EQ(run.exitCode, 0u);
             ProbedFile converted = ProbeOutput(output);
-            EXPECT_EQ(converted.video["width"], std::to_string(o.width));
-            EXPECT_EQ(converted.video["height"], std::to_string(o.height));
+            const bool mp4 = o.format == FormatMp4;
+            // MP4 keeps the shown size (DV's square-pixel 768, the phone's upright 90 x 160); a DVD its frame.
+            const int32_t width = mp4 ? shownWidth : 720, height = mp4 ? shownHeight : 576;
+            EXPECT_EQ(converted.video["width"], std::to_string(width));
+            EXPECT_EQ(converted.video["height"], std::to_string(height));
             EXPECT_EQ(converted.audio["codec_name"], sound ? o.audio : "");
             EXPECT_NEAR(std::atof(converted.format["duration"].c_str()), length, 0.1);
-            // A decoded picture fills the frame; a black or missing one would not.
+            // A decoded picture of the source's shape: bars where the frame
+            // is wider (a DVD is 16:9 unless told) or taller than the source
+            // is shown, none where the shapes match. The test picture's own
+            // dark edges leave the other side a little short of the frame.
             const hosttools::ActivePicture picture = hosttools::MeasureActivePicture(output);
-            EXPECT_NEAR(picture.width, o.width, 8);
-            EXPECT_NEAR(picture.height, o.height, 8);
+            const double frameShape = mp4 ? 1.0 * width / height : 16.0 / 9;
+            const double sourceShape = 1.0 * shownWidth / shownHeight;
+            if (sourceShape < frameShape - 0.01) {
+                EXPECT_NEAR(picture.width, width * sourceShape / frameShape, 8) << "bars left and right";
+                EXPECT_GT(picture.height, 0.8 * height);
+            } else if (sourceShape > frameShape + 0.01) {
+                EXPECT_NEAR(picture.height, height * frameShape / sourceShape, 8) << "bars above and below";
+                EXPECT_GT(picture.width, 0.8 * width);
+            } else {
+                EXPECT_NEAR(picture.width, width, 8);
+                EXPECT_NEAR(picture.height, height, 8);
+            }
         }
+    }
+}
+
+// Every stream of a file with its disposition and tags, and its chapters
+// and container tags, as ffprobe's compact lines give them.
+std::vector<hosttools::Fields> StreamsOf(const std::string& path, hosttools::Fields& format, int& chapters) {
+    const std::string text = hosttools::HostTool(
+        tarvelenc::Tool::Ffprobe,
+        {"-v", "error", "-show_entries",
+         "stream=codec_type,codec_name,channels,duration:stream_disposition=default:stream_tags=language,handler_name,"
+         "title:"
+         "format_tags=creation_time,date",
+         "-show_chapters", "-of", "compact", hosttools::Tools().ToolPath(path)});
+    std::vector<hosttools::Fields> streams;
+    chapters = 0;
+    format.clear();
+    for (const std::string& line : tarvelenc::Split(text, '\n')) {
+        hosttools::Fields fields;
+        for (const std::string& item : tarvelenc::Split(line, '|')) {
+            const size_t eq = item.find('=');
+            if (eq != std::string::npos) fields[item.substr(0, eq)] = item.substr(eq + 1);
+        }
+        if (line.rfind("stream|", 0) == 0) streams.push_back(fields);
+        if (line.rfind("chapter|", 0) == 0) ++chapters;
+        if (line.rfind("format|", 0) == 0) format = fields;
+    }
+    return streams;
+}
+
+// An MKV as people keep films: a stereo track, then a 5.1 commentary marked
+// default; two subtitle tracks, one of them with sloppy times; chapters; a
+// recording date. MP4 keeps all of it, the default sound first; AVI the
+// default sound track and the date, and the bridge tells the converter what
+// it left out. Subtitles whose times cannot be written at all stop nothing:
+// the file converts without them and says so.
+TEST_F(EncoderBridge, EachFormatKeepsTheTracksItHolds) {
+    ASSERT_TRUE(testsupport::WriteWholeFile(Clip("english.srt"),
+                                            "1\n00:00:00,200 --> 00:00:00,900\nHello\n\n"
+                                            "2\n00:00:01,000 --> 00:00:01,800\nWorld\n"));
+    // Cues as sloppy tools write them: out of order, overlapping, of no length, past the end.
+    ASSERT_TRUE(testsupport::WriteWholeFile(Clip("german.srt"),
+                                            "1\n00:00:00,500 --> 00:00:01,500\nUeberlappend\n\n"
+                                            "2\n00:00:01,000 --> 00:00:01,000\nOhne Dauer\n\n"
+                                            "3\n00:00:00,100 --> 00:00:00,800\nHallo\n\n"
+                                            "4\n00:00:01,800 --> 00:00:30,000\nZu lang\n"));
+    ASSERT_TRUE(testsupport::WriteWholeFile(Clip("backwards.srt"), "1\n00:00:01,500 --> 00:00:00,500\nRueckwaerts\n"));
+    ASSERT_TRUE(testsupport::WriteWholeFile(Clip("chapters.txt"),
+                                            ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\ntitle=One\n"
+                                            "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=Two\n"));
+    const auto host = [](const std::string& name) { return hosttools::Tools().ToolPath(Clip(name)); };
+    const std::string film = Clip("film.mkv");
+    hosttools::HostTool(
+        tarvelenc::Tool::Ffmpeg,
+        {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=2", "-f",
+         "lavfi", "-i", "sine=frequency=440:duration=2,aformat=channel_layouts=stereo", "-f", "lavfi", "-i",
+         "sine=frequency=880:duration=2,aformat=channel_layouts=5.1", "-i", host("english.srt"), "-i",
+         host("german.srt"), "-i", host("chapters.txt"), "-map", "0:v", "-map", "1:a", "-map", "2:a", "-map", "3:s",
+         "-map", "4:s", "-map_chapters", "5", "-c:v", "libx264", "-preset", "ultrafast", "-c:a:0", "aac", "-c:a:1",
+         "ac3", "-c:s", "srt", "-metadata:s:a:0", "language=eng", "-metadata:s:a:1", "language=fra",
+         "-metadata:s:a:1", "title=Commentary", "-disposition:a:0", "0", "-disposition:a:1", "default",
+         "-metadata:s:s:0", "language=eng", "-metadata:s:s:0", "title=English", "-metadata:s:s:1", "language=deu",
+         "-metadata", "creation_time=2024-05-01T10:20:30.000000Z", hosttools::Tools().ToolPath(film)});
+    const auto leftOutReports = [](const BridgeRun& run) {
+        std::vector<int32_t> values;
+        for (const Report& r : run.reports)
+            if (r.code == NotifyLeftOut) values.push_back(r.value);
+        return values;
+    };
+    hosttools::Fields format;
+    int chapters = 0;
+    {
+        SCOPED_TRACE("MP4");
+        SettingsRecord s;
+        s.outputFormat = FormatMp4;
+        const std::string output = Clip("film.mp4");
+        const BridgeRun run = RunBridge(ConvertText(s, Source(320, 240), film, output));
+        ASSERT_EQ(run.exitCode, 0u);
+        EXPECT_TRUE(leftOutReports(run).empty()) << "nothing was left out";
+        std::vector<hosttools::Fields> streams = StreamsOf(output, format, chapters);
+        std::vector<std::string> kinds;
+        for (auto& stream : streams)
+            if (stream["codec_type"] != "data") kinds.push_back(stream["codec_type"] + ":" + stream["codec_name"]);
+        EXPECT_EQ(kinds, (std::vector<std::string>{"video:h264", "audio:aac", "audio:aac", "subtitle:mov_text",
+                                                   "subtitle:mov_text"}));
+        ASSERT_GE(streams.size(), 5u);
+        EXPECT_EQ(streams[1]["channels"], "6") << "5.1 stays 5.1";
+        EXPECT_EQ(streams[1]["tag:language"], "fra");
+        EXPECT_EQ(streams[1]["disposition:default"], "1");
+        EXPECT_EQ(streams[1]["tag:handler_name"], "Commentary");
+        EXPECT_EQ(streams[2]["channels"], "2");
+        EXPECT_EQ(streams[2]["tag:language"], "eng");
+        EXPECT_EQ(streams[2]["disposition:default"], "0");
+        EXPECT_EQ(streams[3]["tag:language"], "eng");
+        EXPECT_EQ(streams[3]["tag:handler_name"], "English");
+        EXPECT_EQ(streams[4]["tag:language"], "deu");
+        EXPECT_EQ(chapters, 2);
+        EXPECT_EQ(format["tag:creation_time"], "2024-05-01T10:20:30.000000Z");
+        EXPECT_NEAR(std::atof(streams[0]["duration"].c_str()), 2.0, 0.1);
+    }
+    {
+        SCOPED_TRACE("AVI");
+        const std::string output = Clip("film.avi");
+        const BridgeRun run = RunBridge(ConvertText(SettingsRecord(), Source(320, 240), film, output));
+        ASSERT_EQ(run.exitCode, 0u);
+        LeftOutTracks left;
+        left.subtitlesNotHeld = 2;
+        left.audioNotHeld = 1;
+        left.chaptersNotHeld = true;
+        EXPECT_EQ(leftOutReports(run), std::vector<int32_t>{PackLeftOut(left)});
+        std::vector<hosttools::Fields> streams = StreamsOf(output, format, chapters);
+        ASSERT_EQ(streams.size(), 2u);
+        EXPECT_EQ(streams[1]["codec_name"], "mp3");
+        EXPECT_EQ(streams[1]["tag:title"], "Commentary") << "the source's default track";
+        EXPECT_EQ(format["tag:date"], "2024-05-01T10:20:30.000000Z");
+    }
+    {
+        SCOPED_TRACE("a cue that ends before it starts");
+        const std::string broken = Clip("backwards.mkv");
+        hosttools::HostTool(tarvelenc::Tool::Ffmpeg,
+                            {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                             "testsrc=size=320x240:rate=25:duration=2", "-f", "lavfi", "-i", "sine=duration=2", "-i",
+                             host("backwards.srt"), "-map", "0:v", "-map", "1:a", "-map", "2:s", "-c:v", "libx264",
+                             "-preset", "ultrafast", "-c:a", "aac", "-c:s", "srt", hosttools::Tools().ToolPath(broken)});
+        SettingsRecord s;
+        s.outputFormat = FormatMp4;
+        const std::string output = Clip("backwards.mp4");
+        const BridgeRun run = RunBridge(ConvertText(s, Source(320, 240), broken, output));
+        ASSERT_EQ(run.exitCode, 0u);
+        LeftOutTracks left;
+        left.unreadableSubtitles = 1;
+        EXPECT_EQ(leftOutReports(run), std::vector<int32_t>{PackLeftOut(left)});
+        std::vector<hosttools::Fields> streams = StreamsOf(output, format, chapters);
+        ASSERT_EQ(streams.size(), 2u);
+        EXPECT_EQ(streams[1]["codec_type"], "audio");
+        EXPECT_NEAR(std::atof(streams[0]["duration"].c_str()), 2.0, 0.1);
     }
 }
 

@@ -200,7 +200,7 @@ TEST(EndToEnd, Mp4KeepsEachSourcesShapeAndTime) {
         EXPECT_NEAR(std::stod(probed.format["duration"]), 2.0, 0.1);
         EXPECT_EQ(probed.audio["codec_name"], c.sound ? "aac" : "");
         if (c.sound) {
-            EXPECT_EQ(probed.audio["channels"], "2");
+            EXPECT_EQ(probed.audio["channels"], "1") << "a mono source stays mono";
         }
         // Upright in the pixels themselves, so that no player turns it again.
         EXPECT_EQ(hosttools::HostTool(tarvelenc::Tool::Ffprobe,

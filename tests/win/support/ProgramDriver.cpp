@@ -175,6 +175,25 @@ std::string ProgramDriver::Cell(int row, JobListColumn column) const {
     return text;
 }
 
+std::string ProgramDriver::RowTip(int row) const {
+    const size_t textSize = 1024;
+    RemoteBuffer remote(m_process.hProcess, sizeof(NMLVGETINFOTIPA) + textSize);
+    NMLVGETINFOTIPA tip{};
+    tip.hdr.hwndFrom = Item(IDC_LIST_JOBS);
+    tip.hdr.idFrom = IDC_LIST_JOBS;
+    tip.hdr.code = LVN_GETINFOTIPA;
+    tip.pszText = remote.At(sizeof tip);
+    tip.cchTextMax = textSize;
+    tip.iItem = row;
+    remote.Write(0, &tip, sizeof tip);
+    const char zero = 0;
+    remote.Write(sizeof tip, &zero, 1);
+    SendMessageA(Main(), WM_NOTIFY, IDC_LIST_JOBS, reinterpret_cast<LPARAM>(remote.At(0)));
+    char text[textSize] = "";
+    remote.Read(sizeof tip, text, textSize - 1);
+    return text;
+}
+
 int ProgramDriver::SelectedRow() const {
     return static_cast<int>(
         SendMessageA(Item(IDC_LIST_JOBS), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));

@@ -58,6 +58,8 @@ public:
     // The job list, read across the process boundary.
     int RowCount() const;
     std::string Cell(int row, JobListColumn column) const;
+    // The tip the list shows over a row, as the window answers the list.
+    std::string RowTip(int row) const;
     int SelectedRow() const;
     void SelectRow(int row) const;
     // A point inside the row, in the list's client coordinates.
