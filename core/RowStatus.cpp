@@ -19,6 +19,13 @@ std::string RowStatusText(const RowStatus& status) {
     return "";
 }
 
+std::string RowTipText(const RowStatus& status, const std::string& path) {
+    if (status.state == RowStatus::Done)
+        return "Converted to " + status.output + (status.leftOut.empty() ? "" : "\n" + status.leftOut);
+    if (status.state == RowStatus::Failed) return path + ": " + status.reason;
+    return path;
+}
+
 std::string OutputChoicesText(const SettingsRecord& settings, const std::string& folder) {
     std::string text;
     for (const SettingKey& key : SettingKeys)

@@ -22,6 +22,10 @@ RowStatus InState(RowStatus::State state, const std::string& reason = std::strin
 // "", "Converting 45%", "Done", "Failed: <reason>" or "Stopped".
 std::string RowStatusText(const RowStatus& status);
 
+// The tip over a row: its path, with a failed row's reason; a done row's
+// output, with a line on what of the source it does without.
+std::string RowTipText(const RowStatus& status, const std::string& path);
+
 // Every choice an output depends on, the folder included, as one text:
 // outputs made with equal texts are alike.
 std::string OutputChoicesText(const SettingsRecord& settings, const std::string& folder);

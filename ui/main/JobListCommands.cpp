@@ -196,13 +196,7 @@ void CConverterDlg::SetStatus(int32_t row, const RowStatus& status) {
 void CConverterDlg::OnListInfoTip(NMHDR* header, LRESULT* result) {
     *result = 0;
     auto* tip = reinterpret_cast<NMLVGETINFOTIPA*>(header);
-    const RowStatus status = Status(tip->iItem);
-    std::string text = CellText(m_jobListCtrl.m_hWnd, tip->iItem, ColumnPath);
-    if (status.state == RowStatus::Done) {
-        text = "Converted to " + status.output;
-        if (!status.leftOut.empty()) text += "\n" + status.leftOut;
-    }
-    if (status.state == RowStatus::Failed) text += ": " + status.reason;
+    const std::string text = RowTipText(Status(tip->iItem), CellText(m_jobListCtrl.m_hWnd, tip->iItem, ColumnPath));
     if (tip->cchTextMax > 0) lstrcpynA(tip->pszText, text.c_str(), tip->cchTextMax);
 }
 

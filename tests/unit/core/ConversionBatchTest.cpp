@@ -594,6 +594,12 @@ TEST(ConversionBatch, WhatAFileWasConvertedWithoutIsToldInItsRowAndCounted) {
     EXPECT_EQ(world.statuses[2].state, RowStatus::Failed);
     EXPECT_EQ(world.statuses[2].leftOut, "");
     EXPECT_EQ(world.statuses[3].leftOut, "") << "nothing is said when nothing was left out";
+    // The tip over each row: the output and the line, or the reason.
+    EXPECT_EQ(RowTipText(world.statuses[1], "C:\\v\\b.mkv"),
+              "Converted to C:\\out\\b.avi\nThe chapters not kept: AVI holds no chapters");
+    EXPECT_EQ(RowTipText(world.statuses[2], "C:\\v\\c.mkv"), "C:\\v\\c.mkv: the file could not be read or converted");
+    EXPECT_EQ(RowTipText(world.statuses[3], "C:\\v\\d.mp4"), "Converted to C:\\out\\d.avi");
+    EXPECT_EQ(RowTipText(RowStatus(), "C:\\v\\e.mp4"), "C:\\v\\e.mp4");
     ASSERT_EQ(world.told.size(), 1u);
     EXPECT_EQ(world.told[0].text.rfind("Converted 3 of 4 files. Total Time:00:00:00\n\n"
                                        "2 converted files do without part of their sources; their rows' tips say what.\n\n"

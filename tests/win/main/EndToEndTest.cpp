@@ -200,7 +200,7 @@ TEST(EndToEnd, Mp4KeepsEachSourcesShapeAndTime) {
         EXPECT_NEAR(std::stod(probed.format["duration"]), 2.0, 0.1);
         EXPECT_EQ(probed.audio["codec_name"], c.sound ? "aac" : "");
         if (c.sound) {
-            EXPECT_EQ(probed.audio["channels"], "1") << "a mono source stays mono";
+            EXPECT_EQ(probed.audio["channels"], "2") << "a stereo source stays stereo";
         }
         // Upright in the pixels themselves, so that no player turns it again.
         EXPECT_EQ(hosttools::HostTool(tarvelenc::Tool::Ffprobe,
@@ -220,6 +220,48 @@ TEST(EndToEnd, Mp4KeepsEachSourcesShapeAndTime) {
             exitCode);
         EXPECT_EQ(exitCode, 0) << said;
     }
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+// A film with a second sound track, subtitles and chapters into AVI: the
+// bridge's word on what AVI could not hold reaches the batch, whose last
+// message counts the file; the same file into MP4 keeps it all and says
+// nothing of it.
+TEST(EndToEnd, WhatAFormatCannotHoldIsCounted) {
+    ProgramDriver program;
+    ASSERT_NO_FATAL_FAILURE(CopyEncoder(program));
+    const std::string in = program.Folder().File("clips\\");
+    CreateDirectoryA(in.c_str(), nullptr);
+    ASSERT_TRUE(WriteWholeFile(in + "english.srt", "1\n00:00:00,200 --> 00:00:00,900\nHello\n"));
+    ASSERT_TRUE(WriteWholeFile(in + "chapters.txt", ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\n"
+                                                    "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\n"));
+    const auto host = [](const std::string& path) { return hosttools::Tools().ToolPath(path); };
+    hosttools::HostTool(tarvelenc::Tool::Ffmpeg,
+                        {"-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=2",
+                         "-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-f", "lavfi", "-i",
+                         "sine=frequency=880:duration=2", "-i", host(in + "english.srt"), "-i", host(in + "chapters.txt"),
+                         "-map", "0:v", "-map", "1:a", "-map", "2:a", "-map", "3:s", "-map_chapters", "4", "-c:v",
+                         "libx264", "-preset", "ultrafast", "-c:a", "aac", "-c:s", "srt", host(in + "film.mkv")});
+
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.AddFiles({in + "film.mkv"}));
+    ASSERT_TRUE(WaitUntil([&] { return program.RowCount() == 1; }, 60000)) << program.OpenBoxTexts().size();
+    const std::string out = program.Folder().File("out\\");
+    SendMessageA(program.Item(IDC_EDIT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(out.c_str()));
+    program.SelectCombo(IDC_COMBO_FORMAT, FormatAvi);
+    program.Click(IDC_BUTTON_CONVERT);
+    EXPECT_FALSE(program.Answer("1 converted file does without part of its source; its row's tip says what.", IDNO,
+                                300000).empty());
+    EXPECT_EQ(program.Cell(0, ColumnStatus), "Done");
+
+    program.SelectCombo(IDC_COMBO_FORMAT, FormatMp4);
+    program.Click(IDC_BUTTON_CONVERT);
+    std::vector<std::string> boxes;
+    ASSERT_TRUE(WaitUntil([&] { return !(boxes = program.OpenBoxTexts()).empty(); }, 300000));
+    EXPECT_EQ(boxes[0].rfind("Mission accomplished! Total Time:", 0), 0u) << boxes[0];
+    EXPECT_EQ(boxes[0].find("does without"), std::string::npos) << boxes[0];
+    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDNO).empty());
+    EXPECT_EQ(hosttools::ProbeOutput(out + "film.mp4").audio["codec_name"], "aac");
     EXPECT_EQ(program.Close(), 0u);
 }
 
