@@ -6,7 +6,7 @@
 
 const char* const kSupportedVideoPatterns =
     "*.avi;*.divx;*.div;*.xvid;*.mpeg;*.mpg;*.wmv;*.asf;*.asx;*.dat;*.rm;*.rmvb;*.mov;*.qt;*.3gp;*.3g2;*.mp4;*.m4v;*.flv;"
-    "*.mkv;*.webm;*.ts;*.m2ts;*.mts;*.vob;*.ogv";
+    "*.mkv;*.webm;*.ts;*.m2ts;*.mts;*.dv;*.vob;*.ogv";
 
 bool IsSupportedVideoName(const std::string& name) {
     const std::string folded = FoldAsciiCase(name);

@@ -32,7 +32,7 @@ const char* const kFilterPairs[][2] = {
     {"MP4 file (*.MP4,*.M4V)", "*.mp4;*.m4v"},
     {"Flash video file (*.FLV)", "*.flv"},
     {"Matroska and WebM file (*.MKV,*.WEBM)", "*.mkv;*.webm"},
-    {"Camcorder and broadcast file (*.TS,*.M2TS,*.MTS)", "*.ts;*.m2ts;*.mts"},
+    {"Camcorder and broadcast file (*.TS,*.M2TS,*.MTS,*.DV)", "*.ts;*.m2ts;*.mts;*.dv"},
     {"DVD video file (*.VOB)", "*.vob"},
     {"Ogg video file (*.OGV)", "*.ogv"},
     {"All files (*.*)", "*.*"},

@@ -15,7 +15,7 @@ TEST(IsSupportedVideoName, FollowsTheAddDialogsFirstFilter) {
         {"a.rmvb", true},          {"a.mov", true},      {"a.qt", true},       {"a.3gp", true},
         {"a.3g2", true},           {"a.mp4", true},      {"a.M4V", true},      {"a.flv", true},
         {"a.mkv", true},           {"a.WebM", true},     {"a.ts", true},       {"a.m2ts", true},
-        {"a.MTS", true},           {"VTS_01_1.VOB", true}, {"a.ogv", true},
+        {"a.MTS", true},           {"VTS_01_1.VOB", true}, {"a.ogv", true}, {"tape.DV", true}, {".dv", false},
         {"notes.txt", false},      {"a.mka", false},     {"avi", false},       {"a.avi.txt", false},
         {"a.ravi", false},         {"a.mp", false},      {"", false},          {"\xE6\x97\xA5\xE6\x9C\xAC.avi", true},
         {"a.avi ", false},

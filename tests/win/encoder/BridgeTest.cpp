@@ -584,6 +584,8 @@ TEST_F(EncoderBridge, EveryKindOfSourceIsProbedAndConverted) {
         // PAL DV: 720 x 576 of pixels 16:15 wide, shown 4:3.
         {"camera-dv.avi", "testsrc=size=720x576:rate=25:duration=2,setsar=16/15", {"-c:v", "dvvideo", "-pix_fmt", "yuv420p"},
          "pcm_s16le", false, {2, 768, 576, 250000000}},
+        {"tape.dv", "testsrc=size=720x576:rate=25:duration=2,setsar=16/15",
+         {"-c:v", "dvvideo", "-pix_fmt", "yuv420p", "-ar", "48000"}, "pcm_s16le", false, {2, 768, 576, 250000000}},
         {"screen-vfr.mp4", idle, {"-c:v", "libx264", "-preset", "ultrafast", "-fps_mode", "vfr"}, "aac", false,
          {2, 160, 90, 0}},
         {"theora.ogv", wide, {"-c:v", "libtheora"}, "libvorbis", false, {2, 160, 90, 250000000}},
