@@ -73,6 +73,10 @@ std::string Convert(const SettingsRecord& s, const MediaInfo& source, const std:
     std::vector<std::string> probe = {"ffprobe"};
     for (const std::string& a : tarvelenc::ProbeArguments(input)) probe.push_back(a);
     context.source = tarvelenc::ParseSourcePicture(Run(probe));
+    // And its tracks beside the picture.
+    std::vector<std::string> listing = {"ffprobe"};
+    for (const std::string& a : tarvelenc::TrackListArguments(input)) listing.push_back(a);
+    context.tracks = tarvelenc::ParseSourceTracks(Run(listing));
     const tarvelenc::Translation t =
         tarvelenc::TranslateToFfmpeg(request.request.options, input, output, "/dev/null", context);
     EXPECT_TRUE(t.ok) << t.error;

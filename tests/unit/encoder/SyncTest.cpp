@@ -107,8 +107,8 @@ TEST_F(SoundInStep, EveryMarkStaysWithItsPicture) {
     }
 }
 
-// Every stereo output of a 5.1 source is mixed alike, and a 5.1 output keeps
-// the source's loudness. The sound is band-limited as speech is, so that no
+// Every stereo output of a 5.1 source is mixed alike, and a 5.1 output (AC-3
+// in a DVD, AAC in MP4) keeps the source's loudness. The sound is band-limited as speech is, so that no
 // encoder's bandwidth decides it.
 TEST_F(SoundInStep, SurroundSourcesKeepTheirLoudness) {
     std::vector<std::string> argv = {"ffmpeg", "-v", "error"};
@@ -125,6 +125,7 @@ TEST_F(SoundInStep, SurroundSourcesKeepTheirLoudness) {
         int32_t format, audio;  // the DVD's audio codec
     } cases[] = {
         {"dvd-mp2", FormatDvd, 1}, {"avi-mp3", FormatAvi, 0}, {"wmv", FormatWmv, 0}, {"dvd-ac3", FormatDvd, 0},
+        {"mp4", FormatMp4, 0},
     };
     std::vector<double> loudness;
     for (const auto& c : cases) {
@@ -137,6 +138,7 @@ TEST_F(SoundInStep, SurroundSourcesKeepTheirLoudness) {
     const double source = hostffmpeg::Loudness(Clip("surround.mkv"));
     for (size_t i = 1; i < 3; ++i) EXPECT_NEAR(loudness[i], loudness[0], 1.0) << cases[i].name << " against DVD/MP2";
     EXPECT_NEAR(loudness[3], source, 0.5) << "DVD/AC3 keeps the 5.1 channels";
+    EXPECT_NEAR(loudness[4], source, 0.5) << "MP4 keeps the 5.1 channels";
 }
 
 }  // namespace
