@@ -163,11 +163,12 @@ void AppendAsfPiece(std::string& text, const SettingsRecord& s, const EncodeTarg
     AppendWmvFamily(text, s, t, volume, videoCodec, s.asfAudioCodec, "asf");
 }
 
-void AppendMp4Piece(std::string& text, const SettingsRecord&, const EncodeTargets& t, const std::string& volume) {
-    // x264's High profile in 8-bit 4:2:0 and AAC-LC: what every player takes. The sound
-    // keeps its channels up to 5.1; the bridge knows the source's.
-    text += " -oac lavc -ovc x264";
-    AppendFormatted(text, " -x264encopts crf=%d:preset=%s:profile=high", t.RateFactor, kMp4Preset);
+void AppendMp4Piece(std::string& text, const SettingsRecord& s, const EncodeTargets& t, const std::string& volume) {
+    // x264's High profile in 8-bit 4:2:0 (or x265's Main, or AV1) and AAC-LC: what
+    // players take. The sound keeps its channels up to 5.1; the bridge knows the source's.
+    const Mp4VideoCodec& codec = Mp4CodecOf(s.mp4VideoCodec);
+    text += std::string(" -oac lavc -ovc ") + codec.encoder + " ";
+    AppendFormatted(text, codec.options, t.RateFactor, codec.preset);
     AppendFormatted(text, " -lavcopts acodec=aac:abitrate=%d", t.AudioBitrate);
     text += " -of lavf -lavfopts format=mp4";
     AppendFormatted(text, " -af volume=%s", volume.c_str());

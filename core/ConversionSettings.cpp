@@ -48,6 +48,8 @@ const SettingKey kSettingKeys[] = {
     {"MP4 resolution", &R::mp4Resolution, 0, 0, Mp4Sizes.Last()},
     {"MP4 frame rate", &R::mp4FrameRate, 0, 0, GeneralFrameRates.Last()},
     {"MP4 audio bitrate", &R::mp4AudioBitrate, 2, 0, Mp4AudioBitrates.Last()},
+    // Added with H.265 and AV1; an older file loads with H.264.
+    {"MP4 video codec", &R::mp4VideoCodec, 0, 0, Mp4VideoCodecs.Last()},
 };
 
 }  // namespace

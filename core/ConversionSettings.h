@@ -36,6 +36,7 @@ struct SettingsRecord {
     int32_t mp4Resolution = 0;
     int32_t mp4FrameRate = 0;
     int32_t mp4AudioBitrate = 2;
+    int32_t mp4VideoCodec = 0;  // an index of Mp4VideoCodecs
 
     bool operator==(const SettingsRecord& o) const;
     bool operator!=(const SettingsRecord& o) const { return !(*this == o); }

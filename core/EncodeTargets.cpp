@@ -52,7 +52,9 @@ void SelectBitrates(const SettingsRecord& s, EncodeTargets& t) {
     if (!format->qualities.Has(index)) return;
     t.VideoBitrate = format->qualities[index].video;
     t.AudioBitrate = format->qualities[index].audio;
-    t.RateFactor = format->qualities[index].rateFactor;
+    // A format that offers MP4's codecs takes the chosen one's rate factor for the step.
+    const ListRule& video = format->videoCodec;
+    t.RateFactor = video.source == ListSource::Mp4VideoCodecs ? Mp4CodecOf(s.*video.field).rateFactors[index] : 0;
     // A format whose audio list offers bit rates takes the chosen one.
     const ListRule& audio = format->audioCodec;
     if (audio.source == ListSource::Mp4AudioBitrates && Mp4AudioBitrates.Has(s.*audio.field))

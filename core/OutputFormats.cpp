@@ -59,7 +59,7 @@ const OutputFormatInfo kOutputFormats[] = {
      kNoDisc, AppendAsfPiece},
     // MP4's audio list offers AAC's bit rates.
     {"MP4 Format (*.mp4)", "MP4", "mp4", FormatFamily::Mp4, QualityOf(&R::mp4Quality), Mp4Qualities,
-     Fixed(S::H264Codec), Editable(S::Mp4AudioBitrates, &R::mp4AudioBitrate), kNone,
+     Editable(S::Mp4VideoCodecs, &R::mp4VideoCodec), Editable(S::Mp4AudioBitrates, &R::mp4AudioBitrate), kNone,
      Editable(S::Mp4Sizes, &R::mp4Resolution), Editable(S::GeneralFrameRates, &R::mp4FrameRate), kNone, kNoDisc,
      AppendMp4Piece},
 };

@@ -29,8 +29,8 @@ enum class FormatFamily {
 enum class ListSource {
     Qualities, AviVideoCodecs, Mp3Ac3Codecs, DvdAudioCodecs, WmaCodecs, AsfVideoCodecs, TvModes,
     GeneralSizes, MpegSizes, DiscSizes, GeneralFrameRates, MpegFrameRates, DiscFrameRates, MpegAspects, DiscAspects,
-    Mp4Sizes, Mp4AudioBitrates,
-    None, Auto, DivxCodec, XvidCodec, Mpeg1Codec, Mpeg2Codec, Mp2Codec, Wmv8Codec, H264Codec,
+    Mp4Sizes, Mp4AudioBitrates, Mp4VideoCodecs,
+    None, Auto, DivxCodec, XvidCodec, Mpeg1Codec, Mpeg2Codec, Mp2Codec, Wmv8Codec,
 };
 
 // One list of Output Settings for a format: its entries and the setting

@@ -54,6 +54,11 @@ std::vector<std::string> EntriesOf(Source source, const OutputFormatInfo& format
     case Source::DvdAudioCodecs: return Names(DvdAudioCodecs);
     case Source::WmaCodecs: return Names(WmaCodecs);
     case Source::AsfVideoCodecs: return Names(AsfVideoCodecs);
+    case Source::Mp4VideoCodecs: {
+        std::vector<std::string> labels;
+        for (const Mp4VideoCodec& codec : Mp4VideoCodecs) labels.push_back(codec.label);
+        return labels;
+    }
     case Source::TvModes: return Names(TvModes);
     case Source::GeneralSizes: return SizeLabels(GeneralSizes);
     case Source::MpegSizes: return SizeLabels(MpegSizes);
@@ -73,7 +78,6 @@ std::vector<std::string> EntriesOf(Source source, const OutputFormatInfo& format
     case Source::Mpeg2Codec: return {kMpeg2CodecLabel};
     case Source::Mp2Codec: return {DvdAudioCodecs[1]};
     case Source::Wmv8Codec: return {AsfVideoCodecs[2]};
-    case Source::H264Codec: return {kH264CodecLabel};
     }
     return {};
 }

@@ -62,14 +62,19 @@ const QualityEntry kWmvQualities[] = {
     {"9.Best   (video bitrate:2000kbps; audio bitrate:224kbps)", 2000, 224},
 };
 
-// Lower factors keep more detail in more bytes; 23 is x264's own default.
+// Constant quality steps; the video codec says what each is on its own scale.
 const QualityEntry kMp4Qualities[] = {
-    {"1.Smallest file  (H.264 constant quality: CRF 28)", 0, 0, 28},
-    {"2.Small file     (H.264 constant quality: CRF 26)", 0, 0, 26},
-    {"3.Normal         (H.264 constant quality: CRF 23)", 0, 0, 23},
-    {"4.Good           (H.264 constant quality: CRF 21)", 0, 0, 21},
-    {"5.High           (H.264 constant quality: CRF 19)", 0, 0, 19},
-    {"6.Best picture   (H.264 constant quality: CRF 17)", 0, 0, 17},
+    {"1.Smallest file", 0, 0}, {"2.Small file", 0, 0}, {"3.Normal", 0, 0},
+    {"4.Good", 0, 0},          {"5.High", 0, 0},       {"6.Best picture", 0, 0},
+};
+
+// Lower factors keep more detail in more bytes; 23 is x264's own default.
+// The others' steps give x264's picture (SSIM within 0.005) on the clips of
+// bench/mp4_codecs.sh, and their presets were chosen there.
+const Mp4VideoCodec kMp4VideoCodecs[] = {
+    {"H.264", "x264", "-x264encopts crf=%d:preset=%s:profile=high", "veryfast", {28, 26, 23, 21, 19, 17}},
+    {"H.265 (smaller, newer devices)", "x265", "-x265encopts crf=%d:preset=%s", "faster", {30, 28, 25, 23, 21, 19}},
+    {"AV1 (smallest, newest devices)", "svtav1", "-svtav1opts crf=%d:preset=%s", "10", {44, 40, 35, 32, 29, 26}},
 };
 
 const AudioBitrateEntry kMp4AudioBitrates[] = {
@@ -131,7 +136,13 @@ const Table<QualityEntry> SvcdQualities = MakeTable(kSvcdQualities);
 const Table<QualityEntry> DvdQualities = MakeTable(kDvdQualities);
 const Table<QualityEntry> WmvQualities = MakeTable(kWmvQualities);
 const Table<QualityEntry> Mp4Qualities = MakeTable(kMp4Qualities);
-const char* const kMp4Preset = "veryfast";
+const Table<Mp4VideoCodec> Mp4VideoCodecs = MakeTable(kMp4VideoCodecs);
+static_assert(sizeof kMp4Qualities / sizeof kMp4Qualities[0] == sizeof kMp4VideoCodecs[0].rateFactors / sizeof(int32_t),
+              "a rate factor for every quality step");
+
+const Mp4VideoCodec& Mp4CodecOf(int32_t index) {
+    return Mp4VideoCodecs[Mp4VideoCodecs.Has(index) ? index : 0];
+}
 
 const Table<const char*> AviVideoCodecs = MakeTable(kAviVideoCodecs);
 const Table<const char*> Mp3Ac3Codecs = MakeTable(kMp3Ac3Codecs);
@@ -156,7 +167,6 @@ const char* const kOriginalLabel = "Original";
 const char* const kAutoLabel = "Auto";
 const char* const kMpeg1CodecLabel = "MPEG1";
 const char* const kMpeg2CodecLabel = "MPEG2";
-const char* const kH264CodecLabel = "H.264";
 
 std::string SizeLabel(const PictureSize& size) {
     if (size.width == 0 && size.height == 0) return kOriginalLabel;

@@ -11,8 +11,20 @@ struct QualityEntry {
     const char* label;
     int32_t video;  // kbit/s
     int32_t audio;  // kbit/s
-    int32_t rateFactor = 0;  // x264's constant rate factor, for MP4 instead of a bit rate
 };
+
+// MP4's video codecs. Each quality step gives about the same picture in
+// every codec: a rate factor on the codec's own scale per step.
+struct Mp4VideoCodec {
+    const char* label;
+    const char* encoder;  // the argument text's name: x264, x265, svtav1
+    const char* options;  // its options in the text, with the rate factor and the preset to fill in
+    const char* preset;   // the one that gives the smallest file within about twice x264's time
+    int32_t rateFactors[6];
+};
+extern const Table<Mp4VideoCodec> Mp4VideoCodecs;  // "MP4 video codec"
+// The codec a setting picks; H.264 for a number outside the list.
+const Mp4VideoCodec& Mp4CodecOf(int32_t index);
 
 extern const Table<QualityEntry> AviQualities;
 extern const Table<QualityEntry> Mpeg1Qualities;
@@ -22,7 +34,6 @@ extern const Table<QualityEntry> DvdQualities;
 extern const Table<QualityEntry> WmvQualities;
 extern const Table<QualityEntry> Mp4Qualities;
 // x264's speed preset for every MP4 quality.
-extern const char* const kMp4Preset;
 
 // Codec lists, as the lists show them.
 extern const Table<const char*> AviVideoCodecs;   // "AVI video codec"
@@ -75,6 +86,5 @@ extern const char* const kOriginalLabel;  // no scaling, source frame rate
 extern const char* const kAutoLabel;      // WMV family frame rate
 extern const char* const kMpeg1CodecLabel;  // the fixed video codec of MPEG1 and VCD
 extern const char* const kMpeg2CodecLabel;  // the fixed video codec of MPEG2, SVCD and DVD
-extern const char* const kH264CodecLabel;   // the fixed video codec of MP4
 
 std::string VolumeLabel(int32_t volume);

@@ -14,7 +14,7 @@ namespace tarvelenc {
 
 struct Request {
     std::string oac = "mp3lame", ovc = "lavc", of = "avi";
-    SubOptions lavc, lame, xvid, x264, lavf, mpeg;
+    SubOptions lavc, lame, xvid, x264, x265, svtav1, lavf, mpeg;
     std::string af, vf, srate, ofps, endpos, ffourcc, sws;
     bool noSound = false;
     Letterbox letterbox = Letterbox::AsTextSays;
@@ -60,6 +60,10 @@ bool ParseAspect(const std::string& text, double& shape);
 
 // The FFmpeg muxer the request names; "" (and why, in `error`) when none.
 std::string MuxerName(const Request& r, std::string* error = nullptr);
+
+// Whether the video encoder is one of MP4's, which write square pixels in a
+// frame of the source's shown shape.
+bool SquarePixels(const Request& r);
 
 // One output frame's time in seconds; 0 when the source's own rate is kept.
 double FrameDuration(const Request& r);

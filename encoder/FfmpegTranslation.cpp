@@ -18,7 +18,7 @@ bool ReadOptions(const std::vector<std::string>& options, Request& r, Builder& b
     };
     const std::map<std::string, SubOptions Request::*> grouped = {
         {"-lavcopts", &Request::lavc}, {"-lameopts", &Request::lame}, {"-xvidencopts", &Request::xvid},
-        {"-x264encopts", &Request::x264},
+        {"-x264encopts", &Request::x264}, {"-x265encopts", &Request::x265}, {"-svtav1opts", &Request::svtav1},
         {"-lavfopts", &Request::lavf}, {"-mpegopts", &Request::mpeg},
     };
     for (size_t i = 0; i < options.size(); ++i) {

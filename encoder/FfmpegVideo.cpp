@@ -21,30 +21,40 @@ bool ParseAspect(const std::string& text, double& shape) {
 
 namespace {
 
+// A constant rate factor within `most`, as the text gives it.
+bool RateFactor(const SubOptions& options, const char* encoder, double most, Builder& b) {
+    const auto crf = options.find("crf");
+    if (crf == options.end()) return true;
+    double v = 0;
+    if (!ParseDecimal(crf->second, v) || v < 0 || v > most) return b.Fail(std::string("bad ") + encoder + " crf " + crf->second);
+    b.Add({"-crf", crf->second});
+    return true;
+}
+
+// x264's and x265's presets, by name.
+bool NamedPreset(const SubOptions& options, const char* encoder, Builder& b) {
+    const auto preset = options.find("preset");
+    if (preset == options.end()) return true;
+    const char* const known[] = {"ultrafast", "superfast", "veryfast", "faster", "fast",
+                                 "medium",    "slow",      "slower",   "veryslow"};
+    if (std::find(std::begin(known), std::end(known), preset->second) == std::end(known))
+        return b.Fail(std::string("bad ") + encoder + " preset " + preset->second);
+    b.Add({"-preset", preset->second});
+    return true;
+}
+
 // x264 by constant rate factor (or a bit rate), in 8-bit 4:2:0 so that every
 // player takes it.
 bool X264(const Request& r, Builder& b) {
     b.Add({"-c:v", "libx264", "-pix_fmt", "yuv420p"});
-    const auto preset = r.x264.find("preset");
-    if (preset != r.x264.end()) {
-        const char* const known[] = {"ultrafast", "superfast", "veryfast", "faster", "fast",
-                                     "medium",    "slow",      "slower",   "veryslow"};
-        if (std::find(std::begin(known), std::end(known), preset->second) == std::end(known))
-            return b.Fail("bad x264 preset " + preset->second);
-        b.Add({"-preset", preset->second});
-    }
+    if (!NamedPreset(r.x264, "x264", b)) return false;
     const auto profile = r.x264.find("profile");
     if (profile != r.x264.end()) {
         if (profile->second != "baseline" && profile->second != "main" && profile->second != "high")
             return b.Fail("bad x264 profile " + profile->second);
         b.Add({"-profile:v", profile->second});
     }
-    const auto crf = r.x264.find("crf");
-    if (crf != r.x264.end()) {
-        double v = 0;
-        if (!ParseDecimal(crf->second, v) || v < 0 || v > 51) return b.Fail("bad x264 crf " + crf->second);
-        b.Add({"-crf", crf->second});
-    }
+    if (!RateFactor(r.x264, "x264", 51, b)) return false;
     const auto bitrate = r.x264.find("bitrate");
     if (bitrate != r.x264.end()) {
         std::string rate;
@@ -54,7 +64,32 @@ bool X264(const Request& r, Builder& b) {
     return true;
 }
 
+// x265 in 8-bit 4:2:0, tagged hvc1 as Apple's players want it.
+bool X265(const Request& r, Builder& b) {
+    b.Add({"-c:v", "libx265", "-pix_fmt", "yuv420p", "-profile:v", "main", "-tag:v", "hvc1"});
+    if (!NamedPreset(r.x265, "x265", b)) return false;
+    // x265 writes its own notes to the console unless told.
+    b.Add({"-x265-params", "log-level=error"});
+    return RateFactor(r.x265, "x265", 51, b);
+}
+
+// SVT-AV1 in 8-bit 4:2:0; its presets run from 0, the slowest, to 13.
+bool SvtAv1(const Request& r, Builder& b) {
+    b.Add({"-c:v", "libsvtav1", "-pix_fmt", "yuv420p"});
+    const auto preset = r.svtav1.find("preset");
+    if (preset != r.svtav1.end()) {
+        long long v = 0;
+        if (!ParseInteger(preset->second, v) || v < 0 || v > 13) return b.Fail("bad svtav1 preset " + preset->second);
+        b.Add({"-preset", preset->second});
+    }
+    return RateFactor(r.svtav1, "svtav1", 63, b);
+}
+
 }  // namespace
+
+bool SquarePixels(const Request& r) {
+    return r.ovc == "x264" || r.ovc == "x265" || r.ovc == "svtav1";
+}
 
 bool VideoCodec(const Request& r, Builder& b) {
     std::string rate;
@@ -77,6 +112,8 @@ bool VideoCodec(const Request& r, Builder& b) {
         return true;
     }
     if (r.ovc == "x264") return X264(r, b);
+    if (r.ovc == "x265") return X265(r, b);
+    if (r.ovc == "svtav1") return SvtAv1(r, b);
     if (r.ovc != "lavc") return b.Fail("unknown video encoder " + r.ovc);
 
     const auto codec = r.lavc.find("vcodec");
@@ -284,8 +321,8 @@ bool VideoFilters(const Request& r, Builder& b) {
     if (fields) b.Add({"-flags", "+ilme+ildct", "-top", r.source.topFieldFirst ? "1" : "0"});
     // The mpeg4 family of encoders refuses odd picture sizes.
     const std::string even = "scale=trunc(iw/2)*2:trunc(ih/2)*2" + Interlaced(fields);
-    // H.264's frame follows the source's shape: there is nothing to pad.
-    const bool letterbox = r.ovc != "x264" && (r.letterbox == Letterbox::AsTextSays ? expanded : r.letterbox == Letterbox::On);
+    // MP4's frame follows the source's shape: there is nothing to pad.
+    const bool letterbox = !SquarePixels(r) && (r.letterbox == Letterbox::AsTextSays ? expanded : r.letterbox == Letterbox::On);
     double shape = 0;
     if (letterbox && frameWidth > 0 && ShownShape(r, frameWidth, frameHeight, shape)) {
         chain = FitIntoFrame(frameWidth, frameHeight, shape, fields);
@@ -294,8 +331,8 @@ bool VideoFilters(const Request& r, Builder& b) {
     } else if (!scaled) {
         chain = even + (chain.empty() ? "" : "," + chain);
     }
-    // H.264 is written with square pixels: the size it is given is the shown one.
-    if (r.ovc == "x264") append("setsar=1");
+    // MP4's video is written with square pixels: the size it is given is the shown one.
+    if (SquarePixels(r)) append("setsar=1");
     std::string rate;
     if (!FrameRateFilter(r, b, rate)) return false;
     if (!rate.empty()) append(rate);

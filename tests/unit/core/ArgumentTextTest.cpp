@@ -244,6 +244,29 @@ TEST(EncoderArgumentText, Mp4Texts) {
         c.set(s);
         EXPECT_EQ(ConvertText(s, c.source, "i", "o"), head + c.text + tail);
     }
+    // H.265 and AV1: the same text with their own encoder and scale; a codec
+    // number outside the list is H.264's.
+    const struct {
+        int32_t codec, quality;
+        const char* video;
+    } codecs[] = {
+        {1, 2, "-ovc x265 -x265encopts crf=25:preset=faster"},
+        {1, 0, "-ovc x265 -x265encopts crf=30:preset=faster"},
+        {2, 2, "-ovc svtav1 -svtav1opts crf=35:preset=10"},
+        {2, 5, "-ovc svtav1 -svtav1opts crf=26:preset=10"},
+        {7, 2, "-ovc x264 -x264encopts crf=23:preset=veryfast:profile=high"},
+    };
+    for (const auto& c : codecs) {
+        SCOPED_TRACE(c.video);
+        SettingsRecord s;
+        s.outputFormat = FormatMp4;
+        s.mp4VideoCodec = c.codec;
+        s.mp4Quality = c.quality;
+        const std::string text = ConvertText(s, Source(1920, 1080, 25.0), "i", "o");
+        EXPECT_EQ(text, "\"i\" -o \"o\" -oac lavc " + std::string(c.video) +
+                            " -lavcopts acodec=aac:abitrate=160 -of lavf -lavfopts format=mp4 -af volume=+0db:0 "
+                            "-vf scale=1920:1080" + tail);
+    }
 }
 
 TEST(EncoderArgumentText, WmvQuantiserForEveryQuality) {

@@ -16,7 +16,9 @@ TEST(SettingKeys, FileOrderDefaultsAndRanges) {
                            "ASF audio codec", "AVI resolution", "MPEG resolution", "AVI frame rate",
                            "MPEG frame rate", "Volume",
                            // MP4's, after every key a file from before it may hold
-                           "MP4 quality", "MP4 resolution", "MP4 frame rate", "MP4 audio bitrate"};
+                           "MP4 quality", "MP4 resolution", "MP4 frame rate", "MP4 audio bitrate",
+                           // and after them the MP4 codec's
+                           "MP4 video codec"};
     ASSERT_EQ(SettingKeys.count, static_cast<int>(sizeof names / sizeof names[0]));
     const SettingsRecord defaults;
     for (int i = 0; i < SettingKeys.count; ++i) {
@@ -48,7 +50,7 @@ TEST(SettingKeys, RangesMatchTheirLists) {
         {"MPEG resolution", MpegSizes.count}, {"AVI frame rate", GeneralFrameRates.count},
         {"MP4 quality", Mp4Qualities.count}, {"MP4 resolution", Mp4Sizes.count},
         {"MP4 frame rate", GeneralFrameRates.count}, {"MP4 audio bitrate", Mp4AudioBitrates.count},
-        {"MPEG frame rate", MpegFrameRates.count},
+        {"MPEG frame rate", MpegFrameRates.count}, {"MP4 video codec", Mp4VideoCodecs.count},
     };
     for (const auto& l : lists) {
         const SettingKey* key = nullptr;

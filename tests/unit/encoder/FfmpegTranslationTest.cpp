@@ -366,6 +366,36 @@ TEST(TranslateToFfmpeg, Mp4) {
     }
 }
 
+// H.265 (tagged hvc1, as Apple's players want) and AV1, each in 8-bit 4:2:0
+// with square pixels, at their own rate factors and presets.
+TEST(TranslateToFfmpeg, Mp4CodecsBesideH264) {
+    const std::string tail = " -lavcopts acodec=aac:abitrate=160 -of lavf -lavfopts format=mp4 -vf scale=1280:720";
+    const struct {
+        const char* video;
+        Args expected;  // flag, value, ...
+    } cases[] = {
+        {"-ovc x265 -x265encopts crf=25:preset=faster",
+         {"-c:v", "libx265", "-tag:v", "hvc1", "-profile:v", "main", "-pix_fmt", "yuv420p", "-crf", "25", "-preset",
+          "faster", "-x265-params", "log-level=error", "-vf", "scale=1280:720,setsar=1", "-movflags", "+faststart"}},
+        {"-ovc svtav1 -svtav1opts crf=35:preset=10",
+         {"-c:v", "libsvtav1", "-pix_fmt", "yuv420p", "-crf", "35", "-preset", "10", "-vf", "scale=1280:720,setsar=1",
+          "-tag:v", "<absent>"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.video);
+        const auto t = Translate(std::string("-oac lavc ") + c.video + tail);
+        ASSERT_TRUE(t.ok) << t.error;
+        for (size_t i = 0; i + 1 < c.expected.size(); i += 2)
+            EXPECT_EQ(After(t.arguments, c.expected[i]), c.expected[i + 1]) << c.expected[i];
+    }
+    for (const char* bad : {"-ovc x265 -x265encopts crf=52", "-ovc x265 -x265encopts preset=warp",
+                            "-ovc svtav1 -svtav1opts crf=64", "-ovc svtav1 -svtav1opts preset=14",
+                            "-ovc svtav1 -svtav1opts preset=fast", "-ovc svtav1 -svtav1opts crf=x"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(Translate(std::string(bad) + " -of lavf -lavfopts format=mp4").ok);
+    }
+}
+
 // What the source's picture is decides what is done to it; an ordinary
 // progressive source gets nothing more than before.
 TEST(TranslateToFfmpeg, FollowsTheSourcesFieldsAndLight) {
