@@ -164,6 +164,51 @@ TEST_F(EncoderBridge, EveryFormatConverts) {
     }
 }
 
+// MP4 in each of its codecs: H.264 as ever, H.265 tagged hvc1 in Main
+// profile, AV1; each 8-bit 4:2:0 with square pixels at the source's shown
+// shape, as long as the source, the index in front, and playing to its end
+// in GStreamer, a player that is not FFmpeg.
+TEST_F(EncoderBridge, Mp4InEachCodec) {
+    const struct {
+        int32_t codec;
+        const char* name;
+        const char* profile;
+        const char* tag;
+    } cases[] = {
+        {0, "h264", "High", "avc1"},
+        {1, "hevc", "Main", "hvc1"},
+        {2, "av1", "Main", "av01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsRecord s;
+        s.outputFormat = FormatMp4;
+        s.mp4VideoCodec = c.codec;
+        const std::string output = Clip(std::string("codec-") + c.name + ".mp4");
+        const BridgeRun run = RunBridge(ConvertText(s, Source(640, 360), Clip("clip.mp4"), output));
+        ASSERT_EQ(run.exitCode, 0u);
+        ProbedFile probed = ProbeOutput(output);
+        EXPECT_EQ(probed.video["codec_name"], c.name);
+        EXPECT_EQ(probed.video["profile"], c.profile);
+        EXPECT_EQ(probed.video["codec_tag_string"], c.tag);
+        EXPECT_EQ(probed.video["pix_fmt"], "yuv420p");
+        EXPECT_EQ(probed.video["width"] + "x" + probed.video["height"], "640x360");
+        const std::string sar = probed.video["sample_aspect_ratio"];
+        EXPECT_TRUE(sar == "1:1" || sar == "N/A" || sar.empty()) << sar;
+        EXPECT_EQ(probed.audio["codec_name"], "aac");
+        EXPECT_NEAR(std::atof(probed.format["duration"].c_str()), 3.0, 0.1);
+        const std::string bytes = testsupport::ReadWholeFile(output);
+        EXPECT_LT(bytes.find("moov"), bytes.find("mdat")) << "the index is in front";
+        int exitCode = -1;
+        const std::string said = hosttools::HostProgram(
+            {"/usr/bin/gst-launch-1.0", "-q", "playbin", "uri=file://" + hosttools::Tools().ToolPath(output),
+             "video-sink=fakesink sync=false", "audio-sink=fakesink sync=false"},
+            exitCode);
+        EXPECT_EQ(exitCode, 0) << said;
+        EXPECT_EQ(said.find("ERROR"), std::string::npos) << said;
+    }
+}
+
 // The picture inside the bars, as cropdetect finds it in the output.
 TEST_F(EncoderBridge, LetterBoxKeepsThePictureAspect) {
     const struct {

@@ -27,7 +27,7 @@ for row in "${cases[@]}"; do
   awk "$spoil { print; next } { print }" "$root/packaging/engine-sources.sha256" \
     >"$work/copy/packaging/engine-sources.sha256"
   # The other packages' files as this machine has them, so that only zlib is fetched.
-  [ -d "$shared" ] && cp "$shared"/{ffmpeg,x264,lame,zimg,dav1d}_* "$work/cache/downloads/" 2>/dev/null
+  [ -d "$shared" ] && cp "$shared"/{ffmpeg,x264,x265,svt-av1,lame,zimg,dav1d}_* "$work/cache/downloads/" 2>/dev/null
 
   TARVEL_ENGINE_CACHE=$work/cache "$work/copy/packaging/build-engine" "$work/dest" >"$work/out" 2>&1
   status=$?
