@@ -4,7 +4,8 @@
 # each clip and codec at a quality step, the file's size, its SSIM against
 # the source, the seconds it took and the cores it kept busy.
 #   bench/mp4_codecs.sh [step]           the table at a quality step (default 3, "Normal")
-#   bench/mp4_codecs.sh sweep CODEC      SSIM and size over a codec's rate factors and presets
+#   bench/mp4_codecs.sh sweep CODEC PRESET...   SSIM and size over a codec's rate factors (FROM, TO, STEP or CRFS)
+#   bench/mp4_codecs.sh lanes            each codec's time two files at once against one at a time
 # The rate factors and presets are the program's own (core/SettingsCatalogue.cpp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,8 +60,27 @@ if [ "${1:-}" = sweep ]; then
   exit 0
 fi
 
+# Two files at once, as the converter runs them on two cores: each file's
+# time beside another against its time alone (at most 2 means neither lane
+# lost more than the other's share).
+if [ "${1:-}" = lanes ]; then
+  printf '%-7s %8s %8s %8s %6s\n' codec alone "two: a" "two: b" ratio
+  for codec in x264 x265 svtav1; do
+    read -r preset f1 f2 f3 _ <<<"$(catalogue $codec)"
+    alone=$(measure detailed "$codec" "$f3" "$preset" | awk '{print $3}')
+    measure detailed "$codec" "$f3" "$preset" >"$work/lane-a" &
+    measure phone "$codec" "$f3" "$preset" >"$work/lane-b"
+    wait
+    phone_alone=$(measure phone "$codec" "$f3" "$preset" | awk '{print $3}')
+    a=$(awk '{print $3}' "$work/lane-a") b=$(awk '{print $3}' "$work/lane-b")
+    printf '%-7s %8.1f %8.1f %8.1f %6.2f\n' "$codec" "$alone" "$a" "$b" \
+      "$(echo "if ($a / $alone > $b / $phone_alone) $a / $alone else $b / $phone_alone" | bc -l)"
+  done
+  exit 0
+fi
+
 step=${1:-3}
-printf '%-9s %-7s %-9s %4s %10s %8s %8s %8s %6s %8s\n' clip codec preset crf bytes size SSIM "±x264" seconds time cores
+printf '%-9s %-7s %-9s %4s %10s %8s %8s %8s %6s %8s %6s\n' clip codec preset crf bytes size SSIM "-x264" seconds time cores
 for clip in detailed phone; do
   base_bytes= base_ssim= base_time=
   for codec in x264 x265 svtav1; do
