@@ -265,4 +265,43 @@ TEST(EndToEnd, WhatAFormatCannotHoldIsCounted) {
     EXPECT_EQ(program.Close(), 0u);
 }
 
+// H.265 and AV1 chosen in option.ini, converted through the windows with the
+// engine at hand: the codec asked for, square pixels, the shown shape, the
+// whole length.
+TEST(EndToEnd, Mp4InTheChosenCodec) {
+    const struct {
+        int codec;
+        const char* name;
+    } codecs[] = {{1, "hevc"}, {2, "av1"}};
+    for (const auto& c : codecs) {
+        SCOPED_TRACE(c.name);
+        ProgramDriver program;
+        ASSERT_NO_FATAL_FAILURE(CopyEncoder(program));
+        const std::string in = program.Folder().File("clips\\");
+        CreateDirectoryA(in.c_str(), nullptr);
+        hosttools::MakeClip(in + "wide.avi", "testsrc=size=720x576:rate=25:duration=2,setsar=64/45",
+                            "sine=frequency=440:sample_rate=48000:duration=2",
+                            {"-c:v", "mpeg4", "-q:v", "5", "-c:a", "pcm_s16le"});
+        ASSERT_TRUE(WriteWholeFile(program.Folder().File("option.ini"),
+                                   "[Destinate]\r\nOutput format=10\r\nMP4 video codec=" + std::to_string(c.codec) +
+                                       "\r\n"));
+        ASSERT_TRUE(program.Start());
+        ASSERT_TRUE(program.AddFiles({in + "wide.avi"}));
+        ASSERT_TRUE(WaitUntil([&] { return program.RowCount() == 1; }, 60000));
+        const std::string out = program.Folder().File("out\\");
+        SendMessageA(program.Item(IDC_EDIT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(out.c_str()));
+        program.Click(IDC_BUTTON_CONVERT);
+        EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDNO, 300000).empty());
+        hosttools::ProbedFile probed = hosttools::ProbeOutput(out + "wide.mp4");
+        EXPECT_EQ(probed.video["codec_name"], c.name);
+        EXPECT_EQ(probed.video["pix_fmt"], "yuv420p");
+        EXPECT_EQ(probed.video["width"] + "x" + probed.video["height"], "1024x576") << "16:9 as it is shown";
+        const std::string sar = probed.video["sample_aspect_ratio"];
+        EXPECT_TRUE(sar == "1:1" || sar == "N/A" || sar.empty()) << sar;
+        EXPECT_NEAR(std::stod(probed.format["duration"]), 2.0, 0.1);
+        EXPECT_EQ(probed.audio["codec_name"], "aac");
+        EXPECT_EQ(program.Close(), 0u);
+    }
+}
+
 }  // namespace

@@ -184,6 +184,19 @@ TEST_F(OutputSettings, EachFormatGetsItsOwnChoicesBackAfterSwitching) {
     EXPECT_EQ(Saved("MPEG resolution"), 0);
 }
 
+// MP4's video codec is a choice of three, kept in option.ini and read back.
+TEST_F(OutputSettings, Mp4sVideoCodecIsAChoiceThatIsKept) {
+    StartWith("Output format=10\r\nMP4 video codec=1\r\n");
+    ASSERT_TRUE(Open());
+    ExpectList(List(IDC_COMBO_VIDEO_CODEC),
+               {"H.264", "H.265 (smaller, newer devices)", "AV1 (smallest, newest devices)"}, 1, true);
+    EXPECT_EQ(Items(IDC_COMBO_QUALITY), QualityLabels(Mp4Qualities));
+    Select(IDC_COMBO_VIDEO_CODEC, 2);
+    ASSERT_TRUE(Press(IDOK));
+    CloseProgram();
+    EXPECT_EQ(Saved("MP4 video codec"), 2);
+}
+
 TEST_F(OutputSettings, VcdTvModeSetsResolutionAndFrameRate) {
     StartWith("Output format=5\r\n");
     ASSERT_TRUE(Open());
