@@ -167,7 +167,7 @@ TEST_F(EncoderBridge, EveryFormatConverts) {
 // MP4 in each of its codecs: H.264 as ever, H.265 tagged hvc1 in Main
 // profile, AV1; each 8-bit 4:2:0 with square pixels at the source's shown
 // shape, as long as the source, the index in front, and playing to its end
-// in GStreamer, a player that is not FFmpeg.
+// in GStreamer, a player that is not FFmpeg; AV1 in Chromium too.
 TEST_F(EncoderBridge, Mp4InEachCodec) {
     const struct {
         int32_t codec;
@@ -206,6 +206,13 @@ TEST_F(EncoderBridge, Mp4InEachCodec) {
             exitCode);
         EXPECT_EQ(exitCode, 0) << said;
         EXPECT_EQ(said.find("ERROR"), std::string::npos) << said;
+        if (c.codec == 2) {
+            // And in a browser, where AV1 is the web's video.
+            const std::string played = hosttools::HostProgram(
+                {"/usr/bin/python3", BROWSER_PLAYS, hosttools::Tools().ToolPath(output)}, exitCode);
+            EXPECT_EQ(played.rfind("ended 3.0", 0), 0u) << played;
+            EXPECT_NE(played.find(" 640x360 "), std::string::npos) << played;
+        }
     }
 }
 
