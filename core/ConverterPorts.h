@@ -36,8 +36,13 @@ public:
     // Renames `from` to `to` unless something already has that name; false
     // then, or when it cannot be done.
     virtual bool MoveNoReplace(const std::string& from, const std::string& to) = 0;
-    // Writes a new text file; false when `path` exists or cannot be written.
+    // Writes a new text file, through to the disk; false when `path`
+    // exists or cannot be written.
     virtual bool WriteNewText(const std::string& path, const std::string& text) = 0;
+    // A whole file's bytes; nothing when it cannot be read.
+    virtual std::optional<std::string> ReadText(const std::string& path) = 0;
+    // Renames `from` to `to`, replacing what `to` was, in one step.
+    virtual bool ReplaceWith(const std::string& from, const std::string& to) = 0;
     // The names of the files (not folders) directly inside a folder.
     virtual std::vector<std::string> FileNamesIn(const std::string& folder) = 0;
 };

@@ -15,6 +15,7 @@ std::string RowStatusText(const RowStatus& status) {
     case RowStatus::Done: return "Done";
     case RowStatus::Failed: return "Failed: " + status.reason;
     case RowStatus::Stopped: return "Stopped";
+    case RowStatus::Interrupted: return "Interrupted";
     }
     return "";
 }

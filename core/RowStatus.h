@@ -8,7 +8,9 @@
 #include "ConversionSettings.h"
 
 struct RowStatus {
-    enum State { Waiting, Converting, Done, Failed, Stopped } state = Waiting;
+    // Interrupted: it was converting when the program last ended without
+    // finishing it (a crash, a kill, a restart); it waits as a Waiting row does.
+    enum State { Waiting, Converting, Done, Failed, Stopped, Interrupted } state = Waiting;
     int percent = 0;       // of a Converting row
     std::string reason;    // of a Failed row, as the final message gives it
     std::string output;    // of a Done row: the file made; of a Failed one: the part kept, if any
@@ -19,7 +21,7 @@ struct RowStatus {
 
 RowStatus InState(RowStatus::State state, const std::string& reason = std::string(), int percent = 0);
 
-// "", "Converting 45%", "Done", "Failed: <reason>" or "Stopped".
+// "", "Converting 45%", "Done", "Failed: <reason>", "Stopped" or "Interrupted".
 std::string RowStatusText(const RowStatus& status);
 
 // The tip over a row: its path, with a failed row's reason; a done row's

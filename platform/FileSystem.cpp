@@ -136,7 +136,7 @@ bool WindowsFileSystem::WriteNewText(const std::string& path, const std::string&
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
     const bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-                    written == text.size();
+                    written == text.size() && FlushFileBuffers(file);
     CloseHandle(file);
     if (!ok) DeleteFileA(path.c_str());
     return ok;
@@ -144,6 +144,24 @@ bool WindowsFileSystem::WriteNewText(const std::string& path, const std::string&
 
 bool WindowsFileSystem::MoveNoReplace(const std::string& from, const std::string& to) {
     return MoveFileExA(from.c_str(), to.c_str(), 0) != 0;
+}
+
+std::optional<std::string> WindowsFileSystem::ReadText(const std::string& path) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::string text;
+    char buffer[65536];
+    DWORD read = 0;
+    bool ok = true;
+    while ((ok = ReadFile(file, buffer, sizeof buffer, &read, nullptr) != 0) && read > 0) text.append(buffer, read);
+    CloseHandle(file);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+bool WindowsFileSystem::ReplaceWith(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 std::vector<std::string> WindowsFileSystem::FileNamesIn(const std::string& folder) {

@@ -31,6 +31,8 @@ public:
     void ForgetWorkingFile(const std::string& working) override;
     std::vector<std::string> LeftWorkingFiles() override;
     bool MoveNoReplace(const std::string& from, const std::string& to) override;
+    std::optional<std::string> ReadText(const std::string& path) override;
+    bool ReplaceWith(const std::string& from, const std::string& to) override;
     bool WriteNewText(const std::string& path, const std::string& text) override;
     std::vector<std::string> FileNamesIn(const std::string& folder) override;
 

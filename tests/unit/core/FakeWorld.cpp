@@ -57,6 +57,11 @@ bool FakeWorld::MoveNoReplace(const std::string& from, const std::string& to) {
     if (source == files.end() || files.count(to) || folders.count(to)) return false;
     files[to] = source->second;
     files.erase(source);
+    const auto text = texts.find(from);
+    if (text != texts.end()) {
+        texts[to] = text->second;
+        texts.erase(text);
+    }
     return true;
 }
 

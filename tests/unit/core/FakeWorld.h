@@ -145,6 +145,19 @@ public:
         texts[path] = text;
         return true;
     }
+    std::optional<std::string> ReadText(const std::string& path) override {
+        const auto text = texts.find(path);
+        if (!files.count(path) || text == texts.end()) return std::nullopt;
+        return text->second;
+    }
+    bool ReplaceWith(const std::string& from, const std::string& to) override {
+        if (!files.count(from) || folders.count(to)) return false;
+        files[to] = files[from];
+        texts[to] = texts[from];
+        files.erase(from);
+        texts.erase(from);
+        return true;
+    }
     std::vector<std::string> FileNamesIn(const std::string& folder) override;
     // EncoderPort
     EncoderRun StartProbe(const std::string& input, const std::string& output, PositionListener& listener,
