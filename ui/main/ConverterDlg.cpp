@@ -54,6 +54,7 @@ const MessageEntry<CConverterDlg> CConverterDlg::kMessages[] = {
     ::OnMessage(WM_QUERYENDSESSION, &CConverterDlg::OnQueryEndSession),
     ::OnMessage(WM_ENDSESSION, &CConverterDlg::OnEndSession),
     ::OnMessage(WM_SIZE, &CConverterDlg::OnSize),
+    ::OnMessage(WM_APP_KEPT_LIST, &CConverterDlg::OnTellKeptList),
     EndOfMessages<CConverterDlg>(),
 };
 
@@ -170,6 +171,7 @@ BOOL CConverterDlg::OnInitDialog() {
 
     m_folderEdit.SetText(m_outputFolder.c_str());
     JobList.ResetTotal();
+    TakeBackTheList();
 
     ProgressWindow = new CProgressDlg();
     if (ProgressWindow->CreateModeless(this)) {

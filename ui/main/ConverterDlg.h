@@ -18,6 +18,9 @@
 
 // The window starts the add and the batch, whose rules live in the core,
 // with its encoder runs, and holds the list's rows.
+// Tells what the start made of the kept list, once the window shows.
+constexpr UINT WM_APP_KEPT_LIST = WM_APP + 1;
+
 class CConverterDlg : public CDialogImpl<CConverterDlg>, private JobRowsPort {
 public:
     explicit CConverterDlg(CWindow* parent = nullptr);
@@ -105,6 +108,12 @@ private:
     // The list's menu from the keyboard, below the selected row.
     void OnListMenuKey();
     int SelectedRow() const;
+    // The list kept beside option.ini after every change, so that a crash,
+    // a kill or a restart loses none of it; taken back at start.
+    std::string KeptListPath() const;
+    void KeepTheList();
+    void TakeBackTheList();
+    LRESULT OnTellKeptList(WPARAM, LPARAM);
 
     // Conversion
     void RunConversionBatch();
@@ -131,4 +140,7 @@ private:
     bool m_busy = false;
     bool m_converting = false;       // a batch runs
     bool m_saveFailureTold = false;
+    bool m_keepingList = false;      // not while the kept list is taken back
+    bool m_keepFailureTold = false;
+    std::string m_keptListTold;      // what the start made of the kept list, told once the window shows
 };

@@ -13,6 +13,7 @@
 #include "JobListAdd.h"
 #include "JobListColumns.h"
 #include "JobListText.h"
+#include "KeptList.h"
 #include "JobListStore.h"
 #include "PathText.h"
 #include "Skin.h"
@@ -181,6 +182,46 @@ void CConverterDlg::Append(const std::string& path) {
     m_rowStatus.resize(static_cast<size_t>(n));
     m_rowStatus.emplace_back();
     JobList.TakeProbeSlot();
+    KeepTheList();
+}
+
+std::string CConverterDlg::KeptListPath() const { return JoinPath(m_programFolder, "job list.txt"); }
+
+void CConverterDlg::KeepTheList() {
+    if (!m_keepingList || !m_knowsProgramFolder) return;
+    std::vector<KeptRow> rows;
+    for (int32_t i = 0; i < JobList.RowCount; ++i)
+        rows.push_back({CellText(m_jobListCtrl.m_hWnd, i, ColumnPath), JobList.Slot(i), Status(i)});
+    if (KeepList(m_files, KeptListPath(), rows) || m_keepFailureTold) return;
+    m_keepFailureTold = true;
+    m_user.Tell("The list could not be kept in %s: the folder is read-only or full. The list will not come back "
+                "after a crash.",
+                KeptListPath(), UserPort::Warning);
+}
+
+void CConverterDlg::TakeBackTheList() {
+    const KeptListAtStart start =
+        m_knowsProgramFolder ? TakeKeptList(m_files, KeptListPath()) : KeptListAtStart();
+    for (const KeptRow& row : start.rows) {
+        if (!JobList.HasProbeSlot()) break;
+        JobList.WriteProbeField(NotifyDuration, row.media.duration);
+        JobList.WriteProbeField(NotifyWidth, row.media.width);
+        JobList.WriteProbeField(NotifyHeight, row.media.height);
+        JobList.WriteProbeField(NotifyFrameRate, row.media.frameRate);
+        Append(row.path);
+        SetStatus(JobList.RowCount - 1, row.status);
+    }
+    m_keepingList = true;
+    // The interrupted and failed rows as they came back.
+    if (!start.rows.empty()) KeepTheList();
+    m_keptListTold = start.told;
+    if (!m_keptListTold.empty()) PostMessageA(m_hWnd, WM_APP_KEPT_LIST, 0, 0);
+}
+
+LRESULT CConverterDlg::OnTellKeptList(WPARAM, LPARAM) {
+    const std::string told = std::move(m_keptListTold);
+    if (!told.empty()) m_user.Tell(told, UserPort::Information);
+    return 0;
 }
 
 RowStatus CConverterDlg::Status(int32_t row) {
@@ -189,8 +230,11 @@ RowStatus CConverterDlg::Status(int32_t row) {
 
 void CConverterDlg::SetStatus(int32_t row, const RowStatus& status) {
     if (row < 0 || static_cast<size_t>(row) >= m_rowStatus.size()) return;
+    // Kept at each file's start and end, not at each percent.
+    const bool moved = m_rowStatus[row].state != status.state || m_rowStatus[row].output != status.output;
     m_rowStatus[row] = status;
     SetCellText(m_jobListCtrl.m_hWnd, row, ColumnStatus, RowStatusText(status));
+    if (moved) KeepTheList();
 }
 
 void CConverterDlg::OnListInfoTip(NMHDR* header, LRESULT* result) {
@@ -209,6 +253,7 @@ void CConverterDlg::OnRemoveFile() {
     if (static_cast<size_t>(s) < m_rowStatus.size()) m_rowStatus.erase(m_rowStatus.begin() + s);
     JobList.RemoveSlot(s);
     for (int i = s; i < JobList.RowCount; ++i) SetCellText(list, i, ColumnNumber, RowNumberText(i));
+    KeepTheList();
     if (s < JobList.RowCount) {
         ListView_SetItemState(list, s, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         SetFocus(list);
@@ -250,6 +295,7 @@ void CConverterDlg::SwapRows(int from, int to) {
     ListView_SetItemState(list, to, LVIS_FOCUSED, LVIS_FOCUSED);
     SetFocus(list);
     JobList.SwapSlots(from, to);
+    KeepTheList();
 }
 
 void CConverterDlg::OnListRightClick(NMHDR*, LRESULT* result) {

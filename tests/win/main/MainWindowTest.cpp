@@ -720,14 +720,23 @@ TEST_F(BatchFixture, AKilledConvertersWorkingFileIsClearedAndNothingOfTheUsers) 
 
     program.Folder().SetScript(Probe("rec.avi.4242.part", 10));
     ASSERT_TRUE(program.Start());
+    // The list comes back as it was left, and Convert goes on with what is not done.
+    EXPECT_FALSE(program.Answer("The list of last time is back: 2 files are not done; Convert goes on with them.",
+                                IDOK).empty());
+    ASSERT_TRUE(WaitForRows(3));
+    EXPECT_EQ(program.Cell(0, ColumnStatus), "Done");
+    EXPECT_EQ(program.Cell(1, ColumnStatus), "Interrupted");
+    EXPECT_EQ(program.Cell(2, ColumnStatus), "");
     ASSERT_TRUE(program.AddFiles({listedLookAlike}));
-    ASSERT_TRUE(WaitForRows(1));
+    ASSERT_TRUE(WaitForRows(4));
     program.Folder().SetScript("report 6 1\n");
     SetFolderText(out);
     program.Click(IDC_BUTTON_CONVERT);
     EXPECT_FALSE(program.Answer("Mission accomplished!", IDNO, 60000).empty());
     EXPECT_FALSE(AnyFileLike(working)) << "the killed run's working file went";
     EXPECT_EQ(ReadWholeFile(out + "rec.avi.4242.avi"), "fake output\n");
+    for (const char* made : {"two.avi", "three.avi"}) EXPECT_EQ(ReadWholeFile(out + made), "fake output\n") << made;
+    EXPECT_EQ(GetFileAttributesA((out + "one_avi.avi").c_str()), INVALID_FILE_ATTRIBUTES) << "the done file not made twice";
     for (const auto& [path, content] : users) EXPECT_EQ(ReadWholeFile(path), content) << path;
     EXPECT_EQ(program.Close(), 0u);
 }
@@ -1235,6 +1244,7 @@ TEST_F(MainWindow, NamesInAnyScriptAreListedConvertedAndNamed) {
 
     EXPECT_EQ(program.Close(), 0u);
     ASSERT_TRUE(program.Start());
+    EXPECT_FALSE(program.Answer("The list of last time is back: 1 file is not done", IDOK).empty()) << "the failed one";
     EXPECT_EQ(program.Text(program.Item(IDC_EDIT_FOLDER)), out) << "the output folder survives a restart";
     EXPECT_EQ(program.Close(), 0u);
 }
