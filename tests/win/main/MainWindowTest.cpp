@@ -690,6 +690,21 @@ TEST_F(BatchFixture, AShutdownIsHeldDuringABatchAndLeavesNoHalfFile) {
     EXPECT_EQ(ReadWholeFile(out + "one.avi"), "fake output\n") << "a finished file stays";
     EXPECT_NE(ReadWholeFile(options).find("[Destinate]"), std::string::npos) << "saved before the end";
     for (const std::string& input : inputs) EXPECT_NE(GetFileAttributesA(input.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // Windows ends the process once its session has ended; the next start
+    // brings the list back as it was left.
+    const HANDLE ended = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, program.ProcessId());
+    ASSERT_NE(ended, nullptr);
+    TerminateProcess(ended, 0);
+    EXPECT_EQ(WaitForSingleObject(ended, kHang), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(ended);
+    ASSERT_TRUE(program.Start());
+    EXPECT_FALSE(program.Answer("The list of last time is back: 2 files are not done", IDOK).empty());
+    ASSERT_TRUE(WaitForRows(3));
+    EXPECT_EQ(program.Cell(0, ColumnStatus), "Done");
+    EXPECT_EQ(program.Cell(1, ColumnStatus), "Interrupted");
+    EXPECT_EQ(program.Cell(2, ColumnStatus), "");
+    EXPECT_EQ(program.Close(), 0u);
 }
 
 // A converter killed mid-file leaves no file under a final name, only its
