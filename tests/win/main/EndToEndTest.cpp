@@ -2,6 +2,8 @@
 // converted, and the outputs read back with ffprobe.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "OutputFormats.h"
 #include "HostTools.h"
 #include "ProgramDriver.h"
@@ -302,6 +304,77 @@ TEST(EndToEnd, Mp4InTheChosenCodec) {
         EXPECT_EQ(probed.audio["codec_name"], "aac");
         EXPECT_EQ(program.Close(), 0u);
     }
+}
+
+// The converter killed while the second of three real clips converts: the
+// next start brings the list back, and Convert makes the second and third
+// with the real bridge, the first not again, and leaves no working file.
+TEST(EndToEnd, AKilledConverterGoesOnWhereItStopped) {
+    ProgramDriver program;
+    ASSERT_NO_FATAL_FAILURE(CopyEncoder(program));
+    const std::string in = program.Folder().File("clips\\");
+    CreateDirectoryA(in.c_str(), nullptr);
+    const struct {
+        const char* name;
+        int seconds;
+    } clips[] = {{"one.avi", 2}, {"two.avi", 60}, {"three.avi", 2}};
+    std::vector<std::string> inputs;
+    for (const auto& c : clips) {
+        inputs.push_back(in + c.name);
+        hosttools::MakeClip(inputs.back(), "testsrc=size=320x240:rate=25:duration=" + std::to_string(c.seconds),
+                            "sine=duration=" + std::to_string(c.seconds), {"-c:v", "mpeg4", "-q:v", "5", "-c:a", "pcm_s16le"});
+    }
+    ASSERT_TRUE(WriteWholeFile(program.Folder().File("option.ini"),
+                               "[Destinate]\r\nOutput format=10\r\n"));
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.AddFiles(inputs));
+    ASSERT_TRUE(WaitUntil([&] { return program.RowCount() == 3; }, 60000));
+    const std::string out = program.Folder().File("out\\");
+    SendMessageA(program.Item(IDC_EDIT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(out.c_str()));
+    program.Click(IDC_BUTTON_CONVERT);
+    // One file at a time or two: the first is done once the second is well on.
+    ASSERT_TRUE(WaitUntil([&] { return program.Cell(0, ColumnStatus) == "Done" &&
+                                       program.Cell(1, ColumnStatus).rfind("Converting", 0) == 0; }, 120000));
+    const FILETIME none{};
+    FILETIME firstMade = none;
+    {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        ASSERT_TRUE(GetFileAttributesExA((out + "one.mp4").c_str(), GetFileExInfoStandard, &data));
+        firstMade = data.ftLastWriteTime;
+    }
+    const HANDLE killed = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, program.ProcessId());
+    ASSERT_NE(killed, nullptr);
+    TerminateProcess(killed, 1);
+    EXPECT_EQ(WaitForSingleObject(killed, kHang), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(killed);
+
+    ASSERT_TRUE(program.Start());
+    EXPECT_FALSE(program.Answer("The list of last time is back: 2 files are not done", IDOK).empty());
+    ASSERT_TRUE(WaitUntil([&] { return program.RowCount() == 3; }));
+    EXPECT_EQ(program.Cell(0, ColumnStatus), "Done");
+    EXPECT_EQ(program.Cell(1, ColumnStatus), "Interrupted");
+    SendMessageA(program.Item(IDC_EDIT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(out.c_str()));
+    program.Click(IDC_BUTTON_CONVERT);
+    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDNO, 300000).empty());
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(GetFileAttributesExA((out + "one.mp4").c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(CompareFileTime(&data.ftLastWriteTime, &firstMade), 0) << "the done file not made again";
+    // Only the three outputs: no second one, no working file.
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    const HANDLE find = FindFirstFileA((out + "*").c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names, (std::vector<std::string>{"one.mp4", "three.mp4", "two.mp4"}));
+    for (const char* made : {"two.mp4", "three.mp4"})
+        EXPECT_NEAR(std::stod(hosttools::ProbeOutput(out + made).format["duration"]),
+                    std::string(made) == "two.mp4" ? 60.0 : 2.0, 0.1)
+            << made;
+    EXPECT_EQ(program.Close(), 0u);
 }
 
 }  // namespace
