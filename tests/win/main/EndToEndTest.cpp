@@ -342,11 +342,7 @@ TEST(EndToEnd, AKilledConverterGoesOnWhereItStopped) {
         ASSERT_TRUE(GetFileAttributesExA((out + "one.mp4").c_str(), GetFileExInfoStandard, &data));
         firstMade = data.ftLastWriteTime;
     }
-    const HANDLE killed = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, program.ProcessId());
-    ASSERT_NE(killed, nullptr);
-    TerminateProcess(killed, 1);
-    EXPECT_EQ(WaitForSingleObject(killed, kHang), static_cast<DWORD>(WAIT_OBJECT_0));
-    CloseHandle(killed);
+    ASSERT_TRUE(program.Kill());
 
     ASSERT_TRUE(program.Start());
     EXPECT_FALSE(program.Answer("The list of last time is back: 2 files are not done", IDOK).empty());

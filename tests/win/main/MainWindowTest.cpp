@@ -693,11 +693,7 @@ TEST_F(BatchFixture, AShutdownIsHeldDuringABatchAndLeavesNoHalfFile) {
 
     // Windows ends the process once its session has ended; the next start
     // brings the list back as it was left.
-    const HANDLE ended = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, program.ProcessId());
-    ASSERT_NE(ended, nullptr);
-    TerminateProcess(ended, 0);
-    EXPECT_EQ(WaitForSingleObject(ended, kHang), static_cast<DWORD>(WAIT_OBJECT_0));
-    CloseHandle(ended);
+    ASSERT_TRUE(program.Kill(0));
     ASSERT_TRUE(program.Start());
     EXPECT_FALSE(program.Answer("The list of last time is back: 2 files are not done", IDOK).empty());
     ASSERT_TRUE(WaitForRows(3));
@@ -724,11 +720,7 @@ TEST_F(BatchFixture, AKilledConvertersWorkingFileIsClearedAndNothingOfTheUsers) 
     program.Click(IDC_BUTTON_CONVERT);
     const std::string working = out + "two.avi" + WorkingSuffix();
     ASSERT_TRUE(WaitUntil([&] { return AnyFileLike(working); }));
-    HANDLE killed = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, program.ProcessId());
-    ASSERT_NE(killed, nullptr);
-    TerminateProcess(killed, 1);
-    EXPECT_EQ(WaitForSingleObject(killed, kHang), static_cast<DWORD>(WAIT_OBJECT_0));
-    CloseHandle(killed);
+    ASSERT_TRUE(program.Kill());
     EXPECT_EQ(GetFileAttributesA((out + "two.avi").c_str()), INVALID_FILE_ATTRIBUTES) << "no half file under a final name";
     EXPECT_EQ(ReadWholeFile(out + "one.avi"), "fake output\n");
     EXPECT_TRUE(AnyFileLike(working));

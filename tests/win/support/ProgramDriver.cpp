@@ -106,6 +106,11 @@ DWORD ProgramDriver::Close() {
     return code;
 }
 
+bool ProgramDriver::Kill(UINT exitCode) {
+    return TerminateProcess(m_process.hProcess, exitCode) &&
+           WaitForSingleObject(m_process.hProcess, kHang) == WAIT_OBJECT_0;
+}
+
 bool ProgramDriver::Running() const { return WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT; }
 
 void ProgramDriver::Click(int id) const { PostMessageA(Item(id), BM_CLICK, 0, 0); }

@@ -35,6 +35,9 @@ public:
 
     // Closes the main window and waits for the process; its exit code.
     DWORD Close();
+    // Ends the program at once, as the Task Manager or a Windows that ends
+    // its session does; true once it has ended.
+    bool Kill(UINT exitCode = 1);
     bool Running() const;
 
     // A click that does not wait for what the click starts.
