@@ -27,7 +27,7 @@ options() {
   case $1 in
     x264) echo "-c:v libx264 -pix_fmt yuv420p -preset $3 -profile:v high -crf $2" ;;
     x265) echo "-c:v libx265 -pix_fmt yuv420p -profile:v main -tag:v hvc1 -preset $3 -x265-params log-level=error -crf $2" ;;
-    svtav1) echo "-c:v libsvtav1 -pix_fmt yuv420p -preset $3 -crf $2" ;;
+    svtav1) echo "-c:v libsvtav1 -pix_fmt yuv420p -preset $3 -svtav1-params enable-qm=1:qm-min=0:qm-max=13 -crf $2" ;;
   esac
 }
 

@@ -74,7 +74,7 @@ const QualityEntry kMp4Qualities[] = {
 const Mp4VideoCodec kMp4VideoCodecs[] = {
     {"H.264", "x264", "-x264encopts crf=%d:preset=%s:profile=high", "veryfast", {28, 26, 23, 21, 19, 17}},
     {"H.265 (smaller, newer devices)", "x265", "-x265encopts crf=%d:preset=%s", "faster", {30, 28, 26, 25, 23, 22}},
-    {"AV1 (smallest, newest devices)", "svtav1", "-svtav1opts crf=%d:preset=%s", "9", {49, 46, 41, 39, 37, 35}},
+    {"AV1 (smallest, newest devices)", "svtav1", "-svtav1opts crf=%d:preset=%s", "9", {49, 46, 41, 38, 36, 34}},
 };
 
 const AudioBitrateEntry kMp4AudioBitrates[] = {

@@ -253,7 +253,7 @@ TEST(EncoderArgumentText, Mp4Texts) {
         {1, 2, "-ovc x265 -x265encopts crf=26:preset=faster"},
         {1, 0, "-ovc x265 -x265encopts crf=30:preset=faster"},
         {2, 2, "-ovc svtav1 -svtav1opts crf=41:preset=9"},
-        {2, 5, "-ovc svtav1 -svtav1opts crf=35:preset=9"},
+        {2, 5, "-ovc svtav1 -svtav1opts crf=34:preset=9"},
         {7, 2, "-ovc x264 -x264encopts crf=23:preset=veryfast:profile=high"},
     };
     for (const auto& c : codecs) {

@@ -378,7 +378,8 @@ TEST(TranslateToFfmpeg, Mp4CodecsBesideH264) {
          {"-c:v", "libx265", "-tag:v", "hvc1", "-profile:v", "main", "-pix_fmt", "yuv420p", "-crf", "25", "-preset",
           "faster", "-x265-params", "log-level=error", "-vf", "scale=1280:720,setsar=1", "-movflags", "+faststart"}},
         {"-ovc svtav1 -svtav1opts crf=35:preset=10",
-         {"-c:v", "libsvtav1", "-pix_fmt", "yuv420p", "-crf", "35", "-preset", "10", "-vf", "scale=1280:720,setsar=1",
+         {"-c:v", "libsvtav1", "-pix_fmt", "yuv420p", "-crf", "35", "-preset", "10", "-svtav1-params",
+          "enable-qm=1:qm-min=0:qm-max=13", "-vf", "scale=1280:720,setsar=1",
           "-tag:v", "<absent>"}},
     };
     for (const auto& c : cases) {
