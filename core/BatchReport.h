@@ -40,6 +40,10 @@ struct BatchOutcome {
     } end = NothingToConvert;
     // One result for each row the batch converted, in list order.
     std::vector<FileResult> results;
+    // What the user wants done now (an index of WhenDoneChoices), and then
+    // the last message, which is not shown: whoever does it shows it.
+    int32_t whenDone = 0;
+    std::string lastMessage;
 };
 
 // The file's result for an encoder's exit status, as EncoderEndings says.

@@ -7,6 +7,7 @@
 #include "EncoderReport.h"
 #include "OutputName.h"
 #include "PathText.h"
+#include "WhenDone.h"
 
 namespace {
 
@@ -56,9 +57,13 @@ BatchOutcome ConversionBatch::Run(const std::string& outputFolder, int32_t forma
     for (const RowRun& run : m_runs)
         if (run.ran) outcome.results.push_back(run.result);
     signals.End();
+    // A user who stopped the batch is there and wants nothing done.
+    m_whenDone = m_userStopped ? WhenDoneNothing : m_ports.progress.WhenDone();
     TellTheEnd(static_cast<int>(rows.size()));
     m_ports.progress.Close();
     outcome.end = m_ender ? m_ender->endsBatch : m_stopping ? BatchOutcome::Stopped : BatchOutcome::Finished;
+    outcome.whenDone = m_whenDone;
+    outcome.lastMessage = m_lastMessage;
     return outcome;
 }
 
@@ -153,7 +158,7 @@ void ConversionBatch::EndLane(const std::pair<PositionListener*, EncoderRun>& en
 
 void ConversionBatch::TellTheEnd(int rowCount) {
     if (m_ender) {
-        m_ports.user.Tell(EndingMessage(*m_ender, m_enderEncoder, m_folder), UserPort::Error);
+        TellLast(EndingMessage(*m_ender, m_enderEncoder, m_folder), UserPort::Error, std::string());
         return;
     }
     if (m_stopping) return;
@@ -197,7 +202,7 @@ void ConversionBatch::RowEnded(Lane& lane, RowRun run) {
     // stays, and the question comes before the next one.
     if (m_stopping) return;
     if (m_ports.progress.StopRequested() && AskToStop()) {
-        m_stopping = true;
+        m_stopping = m_userStopped = true;
         return;
     }
     m_ports.progress.ClearStopRequest();
@@ -249,10 +254,18 @@ void ConversionBatch::TellTheResult(int rowCount, const std::vector<FailedFile>&
         }
     }
     const std::string result = BatchResultText(rowCount, failed, elapsed, fullList, leftOutFiles);
-    const UserPort::Notice kind = failed.empty() ? UserPort::Information : UserPort::Warning;
+    TellLast(result, failed.empty() ? UserPort::Information : UserPort::Warning, firstOutput);
+}
+
+void ConversionBatch::TellLast(const std::string& text, UserPort::Notice kind, const std::string& firstOutput) {
+    // Nobody may be there to answer a message box: the text goes to what follows.
+    if (m_whenDone != WhenDoneNothing) {
+        m_lastMessage = text;
+        return;
+    }
     if (firstOutput.empty()) {
-        m_ports.user.Tell(result, kind);
-    } else if (m_ports.user.Offer(result + OutputFolderOffer(folder), kind)) {
+        m_ports.user.Tell(text, kind);
+    } else if (m_ports.user.Offer(text + OutputFolderOffer(m_folder), kind)) {
         m_ports.desktop.ShowInFolder(firstOutput);
     }
 }
@@ -300,7 +313,7 @@ int32_t ConversionBatch::OnPosition(Lane& lane, double seconds) {
     if (m_asking) return 0;
     if (m_ports.progress.StopRequested()) {
         if (AskToStop()) {
-            m_stopping = true;
+            m_stopping = m_userStopped = true;
             lane.stopConfirmed = true;
             return 1;
         }

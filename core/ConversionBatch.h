@@ -122,6 +122,9 @@ private:
     // The last message: the result, the failed files, the folder to open.
     void TellTheResult(int rowCount, const std::vector<FailedFile>& failed, const std::string& firstOutput,
                        int leftOutFiles);
+    // The last message to the user, offering the folder of `firstOutput`
+    // when there is one; kept for the caller when something follows the batch.
+    void TellLast(const std::string& text, UserPort::Notice kind, const std::string& firstOutput);
     // The stop question, with the taskbar showing the batch paused meanwhile.
     bool AskToStop();
 
@@ -140,6 +143,9 @@ private:
     std::vector<std::unique_ptr<Lane>> m_running;
     std::string m_title;        // of the progress window
     bool m_stopping = false;    // every lane is told to stop, and none starts
+    bool m_userStopped = false;  // and the user asked for it
+    int32_t m_whenDone = 0;     // what follows the batch, as chosen at its end
+    std::string m_lastMessage;  // kept when something follows
     bool m_asking = false;      // the stop question is open
     double m_batchSeconds = 0;  // the durations of the rows being converted
     int32_t m_perMille = 0;     // of the batch, as the taskbar shows it

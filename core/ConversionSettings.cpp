@@ -2,6 +2,7 @@
 
 #include "OutputFormats.h"
 #include "SettingsCatalogue.h"
+#include "WhenDone.h"
 
 SettingsRecord ConversionSettings;
 
@@ -50,6 +51,8 @@ const SettingKey kSettingKeys[] = {
     {"MP4 audio bitrate", &R::mp4AudioBitrate, 2, 0, Mp4AudioBitrates.Last()},
     // Added with H.265 and AV1; an older file loads with H.264.
     {"MP4 video codec", &R::mp4VideoCodec, 0, 0, Mp4VideoCodecs.Last()},
+    // The progress window's; an older file loads with "Do nothing".
+    {"When done", &R::whenDone, WhenDoneNothing, 0, WhenDoneChoices.Last(), false},
 };
 
 }  // namespace

@@ -37,6 +37,7 @@ struct SettingsRecord {
     int32_t mp4FrameRate = 0;
     int32_t mp4AudioBitrate = 2;
     int32_t mp4VideoCodec = 0;  // an index of Mp4VideoCodecs
+    int32_t whenDone = 0;       // an index of WhenDoneChoices
 
     bool operator==(const SettingsRecord& o) const;
     bool operator!=(const SettingsRecord& o) const { return !(*this == o); }
@@ -53,6 +54,8 @@ struct SettingKey {
     int32_t defaultValue;
     int32_t minValue;
     int32_t maxValue;
+    // False for a key that changes nothing of the files made.
+    bool shapesOutputs = true;
 
     bool IsValid(int32_t v) const { return v >= minValue && v <= maxValue; }
 };

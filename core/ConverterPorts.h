@@ -122,6 +122,8 @@ public:
     // while reports come fast.
     virtual void KeepResponsive() = 0;
     virtual void Close() = 0;
+    // What the user wants done once the batch is: an index of WhenDoneChoices.
+    virtual int32_t WhenDone() = 0;
 };
 
 // Milliseconds from some fixed moment, wrapping as a 32-bit tick count does.

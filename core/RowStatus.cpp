@@ -30,6 +30,6 @@ std::string RowTipText(const RowStatus& status, const std::string& path) {
 std::string OutputChoicesText(const SettingsRecord& settings, const std::string& folder) {
     std::string text;
     for (const SettingKey& key : SettingKeys)
-        if (key.field) text += std::string(key.name) + "=" + std::to_string(settings.*key.field) + "\n";
+        if (key.field && key.shapesOutputs) text += std::string(key.name) + "=" + std::to_string(settings.*key.field) + "\n";
     return text + "folder=" + folder;
 }

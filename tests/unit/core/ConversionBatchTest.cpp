@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "OutputFormats.h"
+#include "WhenDone.h"
 #include "EncoderProtocol.h"
 #include "FakeWorld.h"
 
@@ -626,6 +627,50 @@ TEST(ConversionBatch, TheLastMessageOffersTheFolderWhenSomethingWasMade) {
         ASSERT_EQ(world.told.size(), 1u);
         EXPECT_EQ(world.told[0].text.find("Open this folder?"), std::string::npos);
         EXPECT_EQ(world.desktopLog.back(), "ended");
+    }
+}
+
+// With something to do when the batch is done, nobody may be there to
+// answer: the last message goes to the caller instead of a box, unless the
+// user stopped the batch, which says the user is there.
+TEST(ConversionBatch, WhatFollowsTheBatchTakesItsLastMessage) {
+    const struct {
+        const char* name;
+        int32_t whenDone;
+        int exitStatus;
+        bool stopAsked;
+        int32_t followed;        // what the outcome says is to follow
+        const char* boxStarts;   // the box shown, if any
+        const char* keptStarts;  // the message kept for the caller, if any
+    } cases[] = {
+        {"nothing to follow", WhenDoneNothing, ExitDone, false, WhenDoneNothing, "Mission accomplished!", ""},
+        {"sleep after a whole batch", WhenDoneSleep, ExitDone, false, WhenDoneSleep, "", "Mission accomplished!"},
+        {"shut down after failures", WhenDoneShutDown, ExitUnreadable, false, WhenDoneShutDown, "",
+         "Converted 0 of 3 files."},
+        {"close after the engine went", WhenDoneClose, ExitEngineMissing, false, WhenDoneClose, "",
+         "The conversion engine is missing"},
+        {"stopped by the user", WhenDoneShutDown, ExitDone, true, WhenDoneNothing, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWorld world;
+        ListThree(world);
+        world.whenDone = c.whenDone;
+        world.defaultScript.exitStatus = c.exitStatus;
+        world.defaultScript.positions = {2, 5};
+        if (c.stopAsked) world.defaultScript.before[0] = [&world] { world.stopRequested = true; };
+        world.answers = {true};
+        const BatchOutcome outcome = world.RunBatch(kOut, FormatAvi);
+        EXPECT_EQ(outcome.whenDone, c.followed);
+        if (*c.boxStarts) {
+            ASSERT_EQ(world.told.size(), 1u);
+            EXPECT_EQ(world.told[0].text.rfind(c.boxStarts, 0), 0u) << world.told[0].text;
+        } else {
+            EXPECT_TRUE(world.told.empty()) << world.told.at(0).text;
+        }
+        EXPECT_EQ(outcome.lastMessage.rfind(c.keptStarts, 0), 0u) << outcome.lastMessage;
+        EXPECT_EQ(outcome.lastMessage.empty(), !*c.keptStarts);
+        EXPECT_EQ(world.closed, 1) << "the progress window closes before what follows";
     }
 }
 

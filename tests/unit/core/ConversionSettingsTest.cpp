@@ -1,5 +1,7 @@
 #include "ConversionSettings.h"
 #include "OutputFormats.h"
+#include "RowStatus.h"
+#include "WhenDone.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,9 @@ TEST(SettingKeys, FileOrderDefaultsAndRanges) {
                            // MP4's, after every key a file from before it may hold
                            "MP4 quality", "MP4 resolution", "MP4 frame rate", "MP4 audio bitrate",
                            // and after them the MP4 codec's
-                           "MP4 video codec"};
+                           "MP4 video codec",
+                           // and the progress window's
+                           "When done"};
     ASSERT_EQ(SettingKeys.count, static_cast<int>(sizeof names / sizeof names[0]));
     const SettingsRecord defaults;
     for (int i = 0; i < SettingKeys.count; ++i) {
@@ -110,6 +114,21 @@ TEST(SettingsRecord, EqualityComparesEveryField) {
         EXPECT_NE(a, b) << key.name;
     }
     EXPECT_EQ(SettingsRecord{}, SettingsRecord{});
+}
+
+}  // namespace
+
+namespace {
+
+// A row stays done while its settings' files would be the same: what
+// follows a batch is not one of them.
+TEST(SettingKeys, WhatADoneRowWasMadeWithLeavesOutWhenDone) {
+    SettingsRecord before;
+    SettingsRecord after = before;
+    after.whenDone = WhenDoneShutDown;
+    EXPECT_EQ(OutputChoicesText(before, "C:\\out"), OutputChoicesText(after, "C:\\out"));
+    after.mp4VideoCodec = 2;
+    EXPECT_NE(OutputChoicesText(before, "C:\\out"), OutputChoicesText(after, "C:\\out"));
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ public:
 
     // The progress window.
     bool stopRequested = false;
+    int32_t whenDone = 0;  // the progress window's "When done" choice
     int opened = 0, closed = 0;
     std::vector<std::string> shownTexts;
     std::vector<int32_t> shownPerMille;
@@ -184,6 +185,7 @@ public:
     void ClearStopRequest() override { stopRequested = false; }
     void KeepResponsive() override {}
     void Close() override { ++closed; }
+    int32_t WhenDone() override { return whenDone; }
     // ClockPort
     uint32_t NowMs() override;
     // JobRowsPort

@@ -299,11 +299,11 @@ TEST(QuickChoices, TvModeAndAspectByFormat) {
     }
 }
 
-// Every setting but the shared ones belongs to some format's list, so a
-// format's row says all it owns.
+// Every setting of the files made but the shared ones belongs to some
+// format's list, so a format's row says all it owns.
 TEST(OutputFormats, EverySettingIsOwnedByAFormatsList) {
     for (const SettingKey& key : SettingKeys) {
-        if (!key.field || key.field == &SettingsRecord::letterbox || key.field == &SettingsRecord::volume ||
+        if (!key.field || !key.shapesOutputs || key.field == &SettingsRecord::letterbox || key.field == &SettingsRecord::volume ||
             key.field == &SettingsRecord::outputFormat)
             continue;
         bool owned = false;
