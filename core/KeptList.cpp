@@ -223,6 +223,10 @@ KeptListAtStart TakeKeptList(FileSystemPort& files, const std::string& path) {
     return start;
 }
 
+std::string KeptListName(int number) {
+    return number <= 1 ? "job list.txt" : "job list " + std::to_string(number) + ".txt";
+}
+
 bool KeepList(FileSystemPort& files, const std::string& path, const std::vector<KeptRow>& rows) {
     const std::string working = KeptListWorkingName(path);
     // One left by a crash is this program's own unfinished write.

@@ -32,6 +32,12 @@ struct KeptListReading {
 
 KeptListReading ReadKeptList(const std::string& text);
 
+// Converters started from one folder each keep a list of their own: the
+// first "job list.txt", another one running beside it "job list 2.txt",
+// and so on up to kKeptLists.
+const int kKeptLists = 9;
+std::string KeptListName(int number);
+
 // Writes the list beside `path` and puts it in place in one rename, so that
 // a crash at any moment leaves the old list or the new one. False when the
 // folder cannot be written.

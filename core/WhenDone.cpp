@@ -9,16 +9,16 @@ const Table<const char*> WhenDoneChoices = MakeTable(kWhenDoneChoices);
 WhenDoneCountdown::WhenDoneCountdown(int32_t choice, int32_t seconds)
     : m_choice(choice), m_seconds(seconds), m_left(seconds) {}
 
-void WhenDoneCountdown::Tick(bool othersConverting) {
+void WhenDoneCountdown::Look(bool othersConverting) {
     // The whole wait again once the other batch is done: its user may be
     // the one to say no.
-    if (othersConverting) {
-        m_waiting = true;
-        m_left = m_seconds;
-        return;
-    }
-    m_waiting = false;
-    if (m_left > 0) --m_left;
+    m_waiting = othersConverting;
+    if (m_waiting) m_left = m_seconds;
+}
+
+void WhenDoneCountdown::Tick(bool othersConverting) {
+    Look(othersConverting);
+    if (!m_waiting && m_left > 0) --m_left;
 }
 
 std::string WhenDoneCountdown::Text() const {

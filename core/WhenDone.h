@@ -17,6 +17,8 @@ class WhenDoneCountdown {
 public:
     explicit WhenDoneCountdown(int32_t choice, int32_t seconds = 60);
 
+    // Whether another converter converts now, without a second passing.
+    void Look(bool othersConverting);
     // A second passed; `othersConverting` as it is now.
     void Tick(bool othersConverting);
     // The line the countdown window shows.

@@ -1,5 +1,6 @@
 #include "Desktop.h"
 
+#include <powrprof.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
@@ -46,6 +47,44 @@ void WindowsDesktop::BatchEnded() {
     flash.hwnd = m_window;
     flash.dwFlags = FLASHW_TRAY | FLASHW_TIMERNOFG;
     FlashWindowEx(&flash);
+}
+
+std::string WindowsDesktop::PowerRequestsFile() {
+    char path[MAX_PATH] = "";
+    const DWORD length = GetEnvironmentVariableA("TARVEL_POWER_REQUESTS", path, sizeof path);
+    return length > 0 && length < sizeof path ? path : "";
+}
+
+bool WindowsDesktop::Record(const std::string& request) {
+    const HANDLE file = CreateFileA(PowerRequestsFile().c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const std::string line = request + "\n";
+    DWORD written = 0;
+    const bool ok = WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(file);
+    return ok;
+}
+
+bool WindowsDesktop::PutToSleep() {
+    if (!PowerRequestsFile().empty()) return Record("sleep");
+    return SetSuspendState(FALSE, FALSE, FALSE) != FALSE;
+}
+
+bool WindowsDesktop::ShutDown() {
+    if (!PowerRequestsFile().empty()) return Record("shut down");
+    // A program may ask only with the shutdown privilege switched on.
+    HANDLE token = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
+        TOKEN_PRIVILEGES privileges = {};
+        privileges.PrivilegeCount = 1;
+        privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+        if (LookupPrivilegeValueA(nullptr, SE_SHUTDOWN_NAME, &privileges.Privileges[0].Luid))
+            AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
+        CloseHandle(token);
+    }
+    return ExitWindowsEx(EWX_SHUTDOWN | EWX_POWEROFF,
+                         SHTDN_REASON_MAJOR_APPLICATION | SHTDN_REASON_MINOR_OTHER | SHTDN_REASON_FLAG_PLANNED) != FALSE;
 }
 
 void WindowsDesktop::ShowInFolder(const std::string& file) {

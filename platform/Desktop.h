@@ -25,7 +25,17 @@ public:
     void BatchEnded() override;
     void ShowInFolder(const std::string& file) override;
 
+    // Windows' own requests, as the Start menu makes them; false when
+    // Windows refused. Shutting down asks every program, this one too.
+    bool PutToSleep();
+    bool ShutDown();
+
 private:
+    // Where the window tests have the requests written instead, so that
+    // their machine stays on; empty otherwise.
+    std::string PowerRequestsFile();
+    bool Record(const std::string& request);
+
     HWND m_window = nullptr;
     ITaskbarList3* m_taskbar = nullptr;  // none where the shell has no taskbar
 };

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 
 #include "PathText.h"
 #include "ProgramFolder.h"
@@ -64,6 +66,26 @@ bool HasEnded(DWORD id) {
 }
 
 }  // namespace
+
+bool HoldForThisProcess(const std::string& name) {
+    // A named mutex, as Windows ends every hold of a process that ends:
+    // one per path, named by a hash of its lower case.
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        hash *= 1099511628211ull;
+    }
+    char mutexName[64];
+    snprintf(mutexName, sizeof mutexName, "TarvelVideoConverter held %016llx", static_cast<unsigned long long>(hash));
+    const HANDLE held = CreateMutexA(nullptr, FALSE, mutexName);
+    if (!held) return false;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(held);
+        return false;
+    }
+    // Never closed: the hold lasts as long as the process.
+    return true;
+}
 
 std::string ProgramWorkingList() {
     char folder[kPathBufferSize];
@@ -129,6 +151,17 @@ std::vector<std::string> WindowsFileSystem::LeftWorkingFiles() {
         paths = kept;
     });
     return left;
+}
+
+bool WindowsFileSystem::OthersConverting() {
+    bool converting = false;
+    EditWorkingList([&](std::vector<std::string>& paths) {
+        for (const std::string& path : paths) {
+            const std::optional<uint32_t> owner = WorkingFileOwner(path);
+            converting = converting || (owner && *owner != GetCurrentProcessId() && !HasEnded(*owner));
+        }
+    });
+    return converting;
 }
 
 bool WindowsFileSystem::WriteNewText(const std::string& path, const std::string& text) {

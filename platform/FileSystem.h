@@ -13,6 +13,11 @@ bool IsFolder(const std::string& path);
 // True when the folder exists or was made; false when it cannot be made.
 bool CreateFolderPath(std::string path);
 
+// Holds `name` (a path, in any case) for this process until it ends,
+// however it ends; false while another running process, or this one
+// already, holds it.
+bool HoldForThisProcess(const std::string& name);
+
 // The list of working files in progress beside the settings; "" when the
 // program folder is too long to hold it.
 std::string ProgramWorkingList();
@@ -35,6 +40,9 @@ public:
     bool ReplaceWith(const std::string& from, const std::string& to) override;
     bool WriteNewText(const std::string& path, const std::string& text) override;
     std::vector<std::string> FileNamesIn(const std::string& folder) override;
+    // Whether a converter sharing the list, other than this one, is writing
+    // a file now.
+    bool OthersConverting();
 
 private:
     // Reads the list, lets `edit` change it and writes it back; without a

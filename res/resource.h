@@ -60,6 +60,12 @@
 #define IDC_STATIC_STATUS 1032
 #define IDC_PROGRESS_BAR 1033
 #define IDC_BUTTON_CANCEL_PROCESSING 1034
+#define IDC_COMBO_WHEN_DONE 1081
+
+// The minute before the computer sleeps or shuts down
+#define IDD_WHEN_DONE 170
+#define IDC_STATIC_LAST_MESSAGE 1082
+#define IDC_STATIC_COUNTDOWN 1083
 
 // Tip of the Day and About box
 #define IDD_ABOUTBOX 100

@@ -18,6 +18,7 @@
 #include "ProgramFolder.h"
 #include "SettingsFile.h"
 #include "Skin.h"
+#include "WhenDoneDlg.h"
 #include "WideText.h"
 #include "resource.h"
 
@@ -286,10 +287,28 @@ void CConverterDlg::RunConversionBatch() {
                           ConversionsAtOnce());
     m_converting = true;
     m_busy = true;
-    batch.Run(m_outputFolder, ConversionSettings.outputFormat, OutputChoicesText(ConversionSettings, m_outputFolder));
+    const BatchOutcome outcome =
+        batch.Run(m_outputFolder, ConversionSettings.outputFormat, OutputChoicesText(ConversionSettings, m_outputFolder));
     m_busy = false;
     m_converting = false;
     ShutdownBlockReasonDestroy(m_hWnd);
+    FollowTheBatch(outcome);
+}
+
+void CConverterDlg::FollowTheBatch(const BatchOutcome& outcome) {
+    if (outcome.whenDone == WhenDoneClose) {
+        // As the close box does: the list and the settings are kept.
+        PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+        return;
+    }
+    if (outcome.whenDone != WhenDoneSleep && outcome.whenDone != WhenDoneShutDown) return;
+    CWhenDoneDlg countdown(outcome.whenDone, outcome.lastMessage, [this] { return m_files.OthersConverting(); }, this);
+    if (countdown.DoModal() != IDOK) return;
+    SaveSettings();
+    const bool sleeping = outcome.whenDone == WhenDoneSleep;
+    if (!(sleeping ? m_desktop.PutToSleep() : m_desktop.ShutDown()))
+        m_user.Tell(sleeping ? "Windows did not let the computer go to sleep." : "Windows did not let the computer shut down.",
+                    UserPort::Warning);
 }
 
 LRESULT CConverterDlg::OnSize(WPARAM kind, LPARAM) {

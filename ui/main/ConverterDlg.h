@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BatchReport.h"
 #include "ConversionSettings.h"
 #include "ConverterPorts.h"
 #include "EncodeTargets.h"
@@ -109,14 +110,19 @@ private:
     void OnListMenuKey();
     int SelectedRow() const;
     // The list kept beside option.ini after every change, so that a crash,
-    // a kill or a restart loses none of it; taken back at start.
-    std::string KeptListPath() const;
+    // a kill or a restart loses none of it; taken back at start. The first
+    // list of this folder no running converter holds, held for this one;
+    // "" when there is none to hold.
+    std::string ClaimKeptList() const;
     void KeepTheList();
     void TakeBackTheList();
     LRESULT OnTellKeptList(WPARAM, LPARAM);
 
     // Conversion
     void RunConversionBatch();
+    // What the user chose to follow the batch: close, or sleep or shut down
+    // after a minute that can be cancelled.
+    void FollowTheBatch(const BatchOutcome& outcome);
 
     // How many files the batch converts at once.
     static int ConversionsAtOnce();
@@ -143,4 +149,5 @@ private:
     bool m_keepingList = false;      // not while the kept list is taken back
     bool m_keepFailureTold = false;
     std::string m_keptListTold;      // what the start made of the kept list, told once the window shows
+    std::string m_keptListPath;      // this converter's own kept list; "" when it keeps none
 };

@@ -185,23 +185,31 @@ void CConverterDlg::Append(const std::string& path) {
     KeepTheList();
 }
 
-std::string CConverterDlg::KeptListPath() const { return JoinPath(m_programFolder, "job list.txt"); }
+std::string CConverterDlg::ClaimKeptList() const {
+    // Another converter running from this folder keeps its own; a list of
+    // one that ended is free to take back.
+    for (int n = 1; m_knowsProgramFolder && n <= kKeptLists; ++n) {
+        const std::string path = JoinPath(m_programFolder, KeptListName(n));
+        if (HoldForThisProcess(path)) return path;
+    }
+    return std::string();
+}
 
 void CConverterDlg::KeepTheList() {
-    if (!m_keepingList || !m_knowsProgramFolder) return;
+    if (!m_keepingList || m_keptListPath.empty()) return;
     std::vector<KeptRow> rows;
     for (int32_t i = 0; i < JobList.RowCount; ++i)
         rows.push_back({CellText(m_jobListCtrl.m_hWnd, i, ColumnPath), JobList.Slot(i), Status(i)});
-    if (KeepList(m_files, KeptListPath(), rows) || m_keepFailureTold) return;
+    if (KeepList(m_files, m_keptListPath, rows) || m_keepFailureTold) return;
     m_keepFailureTold = true;
     m_user.Tell("The list could not be kept in %s: the folder is read-only or full. The list will not come back "
                 "after a crash.",
-                KeptListPath(), UserPort::Warning);
+                m_keptListPath, UserPort::Warning);
 }
 
 void CConverterDlg::TakeBackTheList() {
-    const KeptListAtStart start =
-        m_knowsProgramFolder ? TakeKeptList(m_files, KeptListPath()) : KeptListAtStart();
+    m_keptListPath = ClaimKeptList();
+    const KeptListAtStart start = m_keptListPath.empty() ? KeptListAtStart() : TakeKeptList(m_files, m_keptListPath);
     for (const KeptRow& row : start.rows) {
         if (!JobList.HasProbeSlot()) break;
         JobList.WriteProbeField(NotifyDuration, row.media.duration);

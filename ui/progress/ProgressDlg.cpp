@@ -2,14 +2,18 @@
 
 #include <commctrl.h>
 
+#include "ComboBox.h"
+#include "ConversionSettings.h"
 #include "EncoderProcess.h"
 #include "EncoderReport.h"
+#include "WhenDone.h"
 #include "resource.h"
 
 CProgressDlg* ProgressWindow = nullptr;
 
 const MessageEntry<CProgressDlg> CProgressDlg::kMessages[] = {
     OnCommand(IDC_BUTTON_CANCEL_PROCESSING, &CProgressDlg::OnCancelProcessing),
+    OnCommand(IDC_COMBO_WHEN_DONE, &CProgressDlg::OnWhenDoneChanged, CBN_SELCHANGE),
     ::OnMessage(WM_SYSCOMMAND, &CProgressDlg::OnSysCommand),
     EndOfMessages<CProgressDlg>(),
 };
@@ -19,7 +23,25 @@ CProgressDlg::CProgressDlg() : CDialogImpl(IDD_PROGRESS) {}
 void CProgressDlg::DoDataExchange(DataExchange& dx) {
     dx.Control(IDC_PROGRESS_BAR, m_progressBar);
     dx.Control(IDC_STATIC_STATUS, m_statusLine);
+    dx.Control(IDC_COMBO_WHEN_DONE, m_whenDoneList);
 }
+
+BOOL CProgressDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    ListChoices choices;
+    choices.labels.assign(WhenDoneChoices.begin(), WhenDoneChoices.end());
+    choices.selection = ConversionSettings.whenDone;
+    choices.enabled = true;
+    ShowChoices(m_whenDoneList, choices);
+    return TRUE;
+}
+
+void CProgressDlg::OnWhenDoneChanged() {
+    const int chosen = ComboSelection(m_whenDoneList);
+    if (WhenDoneChoices.Has(chosen)) ConversionSettings.whenDone = chosen;
+}
+
+int32_t CProgressDlg::WhenDone() { return ConversionSettings.whenDone; }
 
 LRESULT CProgressDlg::OnSysCommand(WPARAM id, LPARAM parameter) {
     if ((id & 0xFFF0) == SC_MINIMIZE && m_parent) {
@@ -39,6 +61,8 @@ void CProgressDlg::Open(const std::string& text) {
     m_statusLine.SetText(text.c_str());
     SendMessageA(m_progressBar.m_hWnd, PBM_SETRANGE, 0, MAKELPARAM(0, 1000));
     SendMessageA(m_progressBar.m_hWnd, PBM_SETPOS, 0, 0);
+    // The settings may have been read, or their file replaced, since.
+    SendMessageA(m_whenDoneList.m_hWnd, CB_SETCURSEL, ConversionSettings.whenDone, 0);
     ShowWindow(m_hWnd, SW_SHOW);
 }
 

@@ -10,6 +10,8 @@ public:
     CProgressDlg();
 
     void OnCancelProcessing();
+    // The "When done" list: the choice is the setting's at once.
+    void OnWhenDoneChanged();
 
     // The owner is disabled while the window is open, as under a modal dialog.
     void Open(const std::string& text) override;
@@ -19,8 +21,10 @@ public:
     void ClearStopRequest() override;
     void KeepResponsive() override;
     void Close() override;
+    int32_t WhenDone() override;
 
 protected:
+    BOOL OnInitDialog() override;
     void DoDataExchange(DataExchange& dx) override;
     // Escape and the close box ask to stop, as the Cancel button does; the
     // window itself stays for the next batch.
@@ -36,6 +40,7 @@ private:
 
     CWindow m_progressBar;  // per mille, 0 to 1000
     CWindow m_statusLine;
+    CWindow m_whenDoneList;
     std::string m_caption;  // the window's own, which the file's name goes before
 };
 

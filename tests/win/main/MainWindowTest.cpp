@@ -14,6 +14,7 @@
 #include "EncoderProtocol.h"
 #include "JobListStore.h"
 #include "ProgramDriver.h"
+#include "WhenDone.h"
 #include "resource.h"
 
 using namespace testsupport;
@@ -31,6 +32,7 @@ protected:
     // Whatever a test did, every source it made is still there, byte for byte.
     void TearDown() override {
         SetEnvironmentVariableA("TARVEL_FILES_AT_ONCE", nullptr);
+        SetEnvironmentVariableA("TARVEL_POWER_REQUESTS", nullptr);
         for (const auto& [path, content] : m_sources) {
             EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path << " is gone";
             EXPECT_EQ(ReadWholeFile(path), content) << path << " changed";
@@ -783,6 +785,167 @@ TEST_F(BatchFixture, TwoConvertersOnOneFolderKeepEveryOutputWhole) {
     EXPECT_EQ(names.size(), 6u) << "three outputs from each converter";
     for (const std::string& name : names) EXPECT_EQ(name.find(".part"), std::string::npos) << name;
     EXPECT_EQ(second.Close(), 0u);
+}
+
+// What follows a batch, as the progress window's "When done" list asks:
+// Windows is asked to sleep or shut down (the requests written to a file
+// here, in place of Windows) after a minute the user can cut short or
+// cancel, and the choice is kept for the next time.
+struct WhenDoneCase {
+    const char* name;
+    int32_t choice;
+    int button;            // pressed in the countdown window
+    const char* countdown; // its line at first
+    const char* requests;  // what Windows was asked
+};
+
+void PrintTo(const WhenDoneCase& c, std::ostream* os) { *os << c.name; }
+
+struct WhenDoneFollows : BatchFixture, ::testing::WithParamInterface<WhenDoneCase> {
+    void SetUp() override {
+        BatchFixture::SetUp();
+        requests = program.Folder().File("power requests.txt");
+        SetEnvironmentVariableA("TARVEL_POWER_REQUESTS", requests.c_str());
+    }
+    // The progress window, once it shows during the batch.
+    HWND Progress() { return program.WaitForWindowWithChildText("When done:"); }
+    int KeptChoice() {
+        return static_cast<int>(
+            GetPrivateProfileIntA("Destinate", "When done", -1, program.Folder().File("option.ini").c_str()));
+    }
+    std::string requests;
+};
+
+TEST_P(WhenDoneFollows, TheCountdownAsksWindowsOrNot) {
+    const WhenDoneCase& c = GetParam();
+    FilesAtOnce(1);
+    AddThree(SlowSecondFile());
+    SetFolderText(program.Folder().File("out\\"));
+    program.Click(IDC_BUTTON_CONVERT);
+    HWND progress = Progress();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(ProgramDriver::ComboItems(GetDlgItem(progress, IDC_COMBO_WHEN_DONE)),
+              Labels({"Do nothing", "Close the program", "Sleep", "Shut down"}));
+    EXPECT_EQ(ProgramDriver::ComboSelection(GetDlgItem(progress, IDC_COMBO_WHEN_DONE)), WhenDoneNothing);
+    ProgramDriver::SelectCombo(progress, IDC_COMBO_WHEN_DONE, c.choice);
+
+    // No box waits for an answer: the countdown shows the last message.
+    HWND countdown = program.WaitForWindowWithChildText(c.countdown, 60000);
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(program.Text(GetDlgItem(countdown, IDC_STATIC_LAST_MESSAGE)).rfind("Mission accomplished!", 0), 0u);
+    EXPECT_TRUE(program.OpenBoxTexts().empty());
+    EXPECT_FALSE(IsWindowVisible(progress));
+    EXPECT_EQ(GetFileAttributesA(requests.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing before the minute is up";
+    PostMessageA(GetDlgItem(countdown, c.button), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(countdown); }));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(program.Main()) != 0; }));
+    ASSERT_TRUE(program.CatchUp());
+    EXPECT_EQ(ReadWholeFile(requests), c.requests);
+    EXPECT_EQ(program.Cell(2, ColumnStatus), "Done");
+    ASSERT_EQ(program.Close(), 0u);
+    EXPECT_EQ(KeptChoice(), c.choice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, WhenDoneFollows,
+    ::testing::Values(WhenDoneCase{"sleep now", WhenDoneSleep, IDOK, "The computer goes to sleep in", "sleep\n"},
+                      WhenDoneCase{"shut down now", WhenDoneShutDown, IDOK, "The computer shuts down in", "shut down\n"},
+                      WhenDoneCase{"shut down cancelled", WhenDoneShutDown, IDCANCEL, "The computer shuts down in", ""}));
+
+TEST_F(WhenDoneFollows, CloseTheProgramClosesItAsTheCloseBoxDoes) {
+    AddThree(SlowSecondFile());
+    SetFolderText(program.Folder().File("out\\"));
+    program.Click(IDC_BUTTON_CONVERT);
+    HWND progress = Progress();
+    ASSERT_NE(progress, nullptr);
+    ProgramDriver::SelectCombo(progress, IDC_COMBO_WHEN_DONE, WhenDoneClose);
+    ASSERT_TRUE(WaitUntil([&] { return !program.Running(); }, 60000)) << "the program closes by itself";
+    EXPECT_EQ(ReadWholeFile(requests), "");
+    EXPECT_EQ(KeptChoice(), WhenDoneClose);
+
+    EXPECT_EQ(program.Close(), 0u) << "its exit code";
+
+    // Every file was done: the next start has an empty list and says nothing.
+    StartProgram();
+    ASSERT_TRUE(program.CatchUp());
+    EXPECT_TRUE(program.OpenBoxTexts().empty());
+    EXPECT_EQ(program.RowCount(), 0);
+    ASSERT_EQ(program.Close(), 0u);
+}
+
+// Two converters started from one folder: the one done first waits while
+// the other converts, and counts its minute only after.
+TEST_F(WhenDoneFollows, SleepWaitsForAnotherConverterConverting) {
+    const std::string go = program.Folder().File("go.txt");
+    program.Folder().SetScript(Probe("quick.avi", 1) + Probe("slow.avi", 1));
+    WritePrivateProfileStringA("Destinate", "When done", "2", program.Folder().File("option.ini").c_str());
+    StartProgram();
+    const auto sources = MakeInputs(program.Folder().File("in\\"), {"quick.avi", "slow.avi"});
+    ASSERT_TRUE(program.AddFiles({sources[0]}));
+    ProgramDriver second;
+    second.UseProgramFolderOf(program);
+    ASSERT_TRUE(second.Start());
+    ASSERT_TRUE(second.AddFiles({sources[1]}));
+    ASSERT_TRUE(WaitForRows(1));
+    ASSERT_TRUE(WaitUntil([&] { return second.RowCount() == 1; }));
+    program.Folder().SetScript("[slow.avi]\nhold go.txt\nreport 6 1\n[*]\nreport 6 1\n");
+    const std::string out = program.Folder().File("out\\");
+    for (ProgramDriver* p : {&program, &second})
+        SendMessageA(p->Item(IDC_EDIT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(out.c_str()));
+    second.Click(IDC_BUTTON_CONVERT);
+    ASSERT_TRUE(WaitUntil([&] { return Filter(program.Folder().Runs(), true).size() == 1; }));
+    program.Click(IDC_BUTTON_CONVERT);
+
+    HWND countdown = program.WaitForWindowWithChildText("Another converter is still converting", 60000);
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(countdown, IDOK))) << "no sleeping now either";
+    WriteWholeFile(go, "go");
+    ASSERT_NE(program.WaitForWindowWithChildText("The computer goes to sleep in", 60000), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(countdown, IDOK)));
+    EXPECT_EQ(GetFileAttributesA(requests.c_str()), INVALID_FILE_ATTRIBUTES);
+    // The other converter's own minute, cancelled by its user.
+    HWND other = second.WaitForWindowWithChildText("The computer goes to sleep in", 60000);
+    ASSERT_NE(other, nullptr);
+    PostMessageA(GetDlgItem(other, IDCANCEL), BM_CLICK, 0, 0);
+    PostMessageA(GetDlgItem(countdown, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(requests) == "sleep\n"; }));
+    ASSERT_TRUE(second.CatchUp());
+    EXPECT_EQ(second.Close(), 0u);
+    EXPECT_EQ(program.Close(), 0u);
+    EXPECT_EQ(ReadWholeFile(requests), "sleep\n") << "one request, from the converter not cancelled";
+}
+
+// A second converter started from the folder of a running one starts with
+// a list of its own, not the first one's; after both were killed, each
+// list comes back, one to each start.
+TEST_F(MainWindow, TwoConvertersFromOneFolderKeepTheirOwnLists) {
+    program.Folder().SetScript(Probe("first.avi", 1) + Probe("second.avi", 2));
+    const auto sources = MakeInputs(program.Folder().File("in\\"), {"first.avi", "second.avi"});
+    StartProgram();
+    ASSERT_TRUE(program.AddFiles({sources[0]}));
+    ASSERT_TRUE(WaitForRows(1));
+    ProgramDriver second;
+    second.UseProgramFolderOf(program);
+    ASSERT_TRUE(second.Start());
+    ASSERT_TRUE(second.CatchUp());
+    EXPECT_TRUE(second.OpenBoxTexts().empty()) << "nothing of the first one's list comes back";
+    EXPECT_EQ(second.RowCount(), 0);
+    ASSERT_TRUE(second.AddFiles({sources[1]}));
+    ASSERT_TRUE(WaitUntil([&] { return second.RowCount() == 1; }));
+    ASSERT_TRUE(program.Kill());
+    ASSERT_TRUE(second.Kill());
+
+    std::vector<std::string> cameBack;
+    for (ProgramDriver* p : {&program, &second}) {
+        ASSERT_TRUE(p->Start());
+        EXPECT_FALSE(p->Answer("The list of last time is back: 1 file", IDOK).empty());
+        ASSERT_EQ(p->RowCount(), 1);
+        cameBack.push_back(p->Cell(0, ColumnPath));
+    }
+    std::sort(cameBack.begin(), cameBack.end());
+    EXPECT_EQ(cameBack, sources);
+    EXPECT_EQ(second.Close(), 0u);
+    EXPECT_EQ(program.Close(), 0u);
 }
 
 // Two files side by side, as on every machine of two cores or more: the

@@ -103,6 +103,47 @@ TEST(WorkingFiles, TwoConvertersShareOneList) {
     EXPECT_EQ(Listed(list), left);
 }
 
+// Another converter converts while one of its working files is listed and
+// it runs; this converter's own, and those of ended ones, do not count.
+TEST(WorkingFiles, OthersConvertingAreThoseStillRunning) {
+    Processes processes;
+    ASSERT_NE(processes.running.hProcess, nullptr);
+    TempFolder folder;
+    const std::string list = folder.File("working.txt");
+    WindowsFileSystem files(list);
+    const struct {
+        const char* name;
+        std::vector<std::string> listed;
+        bool converting;
+    } cases[] = {
+        {"nothing listed", {}, false},
+        {"only its own", {WorkingFileName(folder.File("a.avi"), GetCurrentProcessId(), 1)}, false},
+        {"one that ended", {WorkingFileName(folder.File("b.avi"), processes.ended.dwProcessId, 2)}, false},
+        {"not a working file", {folder.File("notes.txt")}, false},
+        {"one still running",
+         {WorkingFileName(folder.File("a.avi"), GetCurrentProcessId(), 1),
+          WorkingFileName(folder.File("c.avi"), processes.running.dwProcessId, 3)},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteWholeFile(list, WorkingListText(c.listed)));
+        EXPECT_EQ(files.OthersConverting(), c.converting);
+    }
+}
+
+// A hold lasts for the process and is one per path, whatever its case.
+TEST(HoldForThisProcess, IsOnePerPathUntilTheProcessEnds) {
+    TempFolder folder;
+    const std::string path = folder.File("job list.txt");
+    EXPECT_TRUE(HoldForThisProcess(path));
+    EXPECT_FALSE(HoldForThisProcess(path));
+    std::string upper = path;
+    for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    EXPECT_FALSE(HoldForThisProcess(upper));
+    EXPECT_TRUE(HoldForThisProcess(folder.File("job list 2.txt")));
+}
+
 // Without a list (a program folder too long to hold one) names still come.
 TEST(WorkingFiles, WorkWithoutAList) {
     TempFolder folder;

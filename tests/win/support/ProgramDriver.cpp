@@ -55,7 +55,7 @@ private:
 
 }  // namespace
 
-ProgramDriver::ProgramDriver() {
+ProgramDriver::ProgramDriver() : m_programFolder(m_folder.Path()) {
     CopyInto(DistFolder() + "TarvelVideoConverter.exe", m_folder.Path());
     CopyInto(DistFolder() + "version.ini", m_folder.Path());
     m_profile.WriteNumber("Tip", "StartUp", 1);
@@ -78,11 +78,11 @@ bool ProgramDriver::Launch(const std::string& arguments) {
         m_process = {};
     }
     m_main = nullptr;
-    std::string commandLine = "\"" + m_folder.File("TarvelVideoConverter.exe") + "\"";
+    std::string commandLine = "\"" + m_programFolder + "TarvelVideoConverter.exe\"";
     if (!arguments.empty()) commandLine += " " + arguments;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, m_folder.Path().c_str(),
+    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, m_programFolder.c_str(),
                         &startup, &m_process)) {
         m_process = {};
         return false;

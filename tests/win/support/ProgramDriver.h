@@ -22,6 +22,11 @@ public:
     // Starts with the start-up tip switched off; tests of the tip change that.
     testsupport::AppProfile& Profile() { return m_profile; }
 
+    // Later starts run the program of `other`'s folder, as a second
+    // converter started from one installation: they share its settings,
+    // its encoder's script and its list of working files.
+    void UseProgramFolderOf(const ProgramDriver& other) { m_programFolder = other.m_programFolder; }
+
     // Starts the program and waits for its main window.
     bool Start(const std::string& arguments = "");
     // Starts it (again, after Close) without waiting for anything.
@@ -111,6 +116,7 @@ public:
 private:
     testsupport::AppProfile m_profile;
     FakeEncoderFolder m_folder;
+    std::string m_programFolder;  // where the program started is
     PROCESS_INFORMATION m_process{};
     HWND m_main = nullptr;
 };
