@@ -29,6 +29,13 @@ bool LoadSettings(const std::string& programFolder, SettingsRecord& settings, st
 
     GetPrivateProfileStringA("General", "Version", kDefaultVersion, ProductVersion, sizeof ProductVersion,
                              versionPath.c_str());
+    return LoadSettingsFile(optionPath, settings, outputFolder);
+}
+
+bool LoadSettingsFile(const std::string& optionPath, SettingsRecord& settings, std::string& outputFolder) {
+    settings = SettingsRecord{};
+    outputFolder = kDefaultOutputFolder;
+    if (!FitsPathBuffer(optionPath)) return false;
     // Room for a folder of 255 characters in any script, so that an
     // overlong one is cut here between two characters.
     char text[kPathBufferSize * 4];

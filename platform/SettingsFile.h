@@ -13,6 +13,8 @@ extern char ProductVersion[kPathBufferSize];
 // is missing or unusable takes its default. False, with every default,
 // when the files' paths would not fit the program's path buffers.
 bool LoadSettings(const std::string& programFolder, SettingsRecord& settings, std::string& outputFolder);
+// The keys of one settings file, as LoadSettings reads option.ini.
+bool LoadSettingsFile(const std::string& optionPath, SettingsRecord& settings, std::string& outputFolder);
 
 // Writes the keys of option.ini in the file's order, keeping everything
 // else in the file. False when a write failed or the path is too long.

@@ -272,14 +272,6 @@ bool CConverterDlg::PreTranslateMessage(MSG& msg) {
     return CDialog::PreTranslateMessage(msg);
 }
 
-int CConverterDlg::ConversionsAtOnce() {
-    // Set for measuring one way against the other.
-    char wanted[8] = "";
-    if (GetEnvironmentVariableA("TARVEL_FILES_AT_ONCE", wanted, sizeof wanted) > 0 && std::atoi(wanted) > 0)
-        return std::min(std::atoi(wanted), 8);
-    return ConversionLanes(static_cast<int>(GetActiveProcessorCount(ALL_PROCESSOR_GROUPS)));
-}
-
 void CConverterDlg::RunConversionBatch() {
     if (m_busy) return;
     m_outputFolder = Utf8Prefix(m_folderEdit.GetText(), kMaxPathChars);

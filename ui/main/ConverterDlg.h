@@ -125,7 +125,6 @@ private:
     void FollowTheBatch(const BatchOutcome& outcome);
 
     // How many files the batch converts at once.
-    static int ConversionsAtOnce();
 
     // JobRowsPort
     std::vector<std::string> Paths() override;

@@ -2,9 +2,12 @@
 // each run's reports come to.
 #include "EncoderRuns.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "ArgumentText.h"
+#include "ConversionBatch.h"
 #include "ConversionSettings.h"
 #include "EncoderReport.h"
 #include "JobListStore.h"
@@ -38,6 +41,13 @@ HWND MakeReportWindow(const EncoderReportTarget& target) {
 }
 
 }  // namespace
+
+int ConversionsAtOnce() {
+    char wanted[8] = "";
+    if (GetEnvironmentVariableA("TARVEL_FILES_AT_ONCE", wanted, sizeof wanted) > 0 && std::atoi(wanted) > 0)
+        return std::min(std::atoi(wanted), 8);
+    return ConversionLanes(static_cast<int>(GetActiveProcessorCount(ALL_PROCESSOR_GROUPS)));
+}
 
 EncoderRuns::EncoderRuns(const std::string& programFolder, EncodeTargets& targets)
     : m_programFolder(programFolder), m_targets(targets) {}

@@ -14,6 +14,10 @@
 #include "EncoderProcess.h"
 #include "EncoderProtocol.h"
 
+// How many files convert at once on this machine; TARVEL_FILES_AT_ONCE
+// (1 to 8) sets it, for measuring one way against the other.
+int ConversionsAtOnce();
+
 // Where an encoder run's reports go: its listener, and a probe's values.
 struct EncoderReportTarget {
     PositionListener* listener;
