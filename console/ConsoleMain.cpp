@@ -89,6 +89,8 @@ int wmain() {
     if (Utf8Prefix(outputFolder, kMaxPathChars) != outputFolder)
         return WrongCommand(out, "--output " + line.outputFolder + ": longer than 255 characters");
 
+    // Ctrl+C counts even when the converter was started in a process group of its own.
+    SetConsoleCtrlHandler(nullptr, FALSE);
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
     WindowsFileSystem files;
     TickClock clock;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "OutputFormats.h"
+#include "ConsoleDriver.h"
 #include "HostTools.h"
 #include "ProgramDriver.h"
 #include "resource.h"
@@ -304,6 +305,62 @@ TEST(EndToEnd, Mp4InTheChosenCodec) {
         EXPECT_EQ(probed.audio["codec_name"], "aac");
         EXPECT_EQ(program.Close(), 0u);
     }
+}
+
+// The same list and settings from the command line as from the window:
+// the same names and the same streams; and the two at once into one folder
+// keep every output whole, each under a name of its own.
+TEST(EndToEnd, TheCommandLineMakesWhatTheWindowMakes) {
+    ProgramDriver program;
+    ASSERT_NO_FATAL_FAILURE(CopyEncoder(program));
+    ASSERT_TRUE(CopyInto(DistFolder() + "tarvel-convert.exe", program.Folder().Path()));
+    const std::string in = program.Folder().File("clips\\");
+    CreateDirectoryA(in.c_str(), nullptr);
+    hosttools::MakeClip(in + "four three.avi", "testsrc=size=640x480:rate=25:duration=2",
+                        "sine=frequency=440:sample_rate=48000:duration=2",
+                        {"-c:v", "mpeg4", "-q:v", "5", "-c:a", "pcm_s16le"});
+    hosttools::MakeClip(in + "手机.mp4", "testsrc=size=360x640:rate=30:duration=2",
+                        "sine=frequency=440:sample_rate=44100:duration=2",
+                        {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"});
+    ASSERT_TRUE(WriteWholeFile(program.Folder().File("option.ini"),
+                               "[Destinate]\r\nOutput format=10\r\nMP4 resolution=1\r\n"));
+    const std::string window = program.Folder().File("window\\"), console = program.Folder().File("console\\");
+
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.AddFiles({in + "four three.avi", in + "手机.mp4"}));
+    ASSERT_TRUE(WaitUntil([&] { return program.RowCount() == 2; }, 60000));
+    SendMessageA(program.Item(IDC_EDIT_FOLDER), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(window.c_str()));
+    program.Click(IDC_BUTTON_CONVERT);
+    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDNO, 300000).empty());
+
+    const ConsoleRun run = RunConsoleConverter(program.Folder().Path(), {"--output", console, in});
+    EXPECT_EQ(run.status, 0u) << run.output;
+    const std::vector<std::string> names = FileNamesIn(window);
+    EXPECT_EQ(names, (std::vector<std::string>{"four three.mp4", "手机.mp4"}));
+    EXPECT_EQ(FileNamesIn(console), names);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        hosttools::ProbedFile a = hosttools::ProbeOutput(window + name), b = hosttools::ProbeOutput(console + name);
+        for (const char* field : {"codec_name", "profile", "width", "height", "pix_fmt", "r_frame_rate"})
+            EXPECT_EQ(a.video[field], b.video[field]) << field;
+        for (const char* field : {"codec_name", "sample_rate", "channels", "bit_rate"})
+            EXPECT_EQ(a.audio[field], b.audio[field]) << field;
+        EXPECT_EQ(a.format["format_name"], b.format["format_name"]);
+    }
+
+    // Both at once into the window's folder again.
+    program.Click(IDC_BUTTON_CONVERT);
+    EXPECT_FALSE(program.Answer("Every file in the list is converted already.", IDYES).empty());
+    const ConsoleRun beside = RunConsoleConverter(program.Folder().Path(), {"--output", window, in});
+    EXPECT_EQ(beside.status, 0u) << beside.output;
+    EXPECT_FALSE(program.Answer("Mission accomplished! Total Time:", IDNO, 300000).empty());
+    const std::vector<std::string> all = FileNamesIn(window);
+    EXPECT_EQ(all.size(), 6u);
+    for (const std::string& name : all) {
+        EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+        EXPECT_NEAR(std::stod(hosttools::ProbeOutput(window + name).format["duration"]), 2.0, 0.1) << name;
+    }
+    EXPECT_EQ(program.Close(), 0u);
 }
 
 // The converter killed while the second of three real clips converts: the

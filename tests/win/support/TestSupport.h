@@ -34,6 +34,8 @@ bool CopyInto(const std::string& from, const std::string& folder);
 // UTF-8 text as UTF-16, whatever the code page of the test program.
 std::wstring Wide(const std::string& utf8);
 std::string ReadWholeFile(const std::string& path);
+// The names of the files (not folders) in a folder ending in "\\", in UTF-8, sorted.
+std::vector<std::string> FileNamesIn(const std::string& folder);
 bool WriteWholeFile(const std::string& path, const std::string& text);
 
 // Takes a picture of the whole virtual display into the build's
