@@ -68,6 +68,9 @@ Section "Uninstall"
   ; holds anything else (the user's own files) stays.
   !include "${FILES}\uninstall.nsh"
   Delete "$INSTDIR\option.ini"
+  ; The lists the program keeps beside it, as the settings.
+  Delete "$INSTDIR\job list*"
+  Delete "$INSTDIR\working.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"

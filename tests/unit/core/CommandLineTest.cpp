@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
 #include "OutputFormats.h"
 
 namespace {
@@ -101,6 +105,24 @@ TEST(CommandLine, HelpNamesEveryOptionAndFormat) {
         EXPECT_NE(help.find(format), std::string::npos) << format;
     for (const char* status : {"0 every", "1 some", "2 the command line", "3 the conversion", "4 stopped"})
         EXPECT_NE(help.find(status), std::string::npos) << status;
+}
+
+// The help file's page and --help name the same options and formats.
+TEST(CommandLine, TheHelpPageAgreesWithHelp) {
+    std::ifstream file(std::string(TARVEL_HELP_TOPICS) + "/commandline.htm");
+    const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(page.empty());
+    const std::string help = CommandLineHelp();
+    for (size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+        const std::string option = help.substr(at, help.find_first_of(" ,)\n", at) - at);
+        EXPECT_NE(page.find("<code>" + option), std::string::npos) << option;
+    }
+    for (const OutputFormatInfo& format : OutputFormats) {
+        std::string word;
+        for (const char* c = format.name; *c; ++c)
+            if (*c != '-') word += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+        EXPECT_NE(page.find(word), std::string::npos) << word;
+    }
 }
 
 TEST(CommandLine, ExitStatusSaysHowTheBatchEnded) {
