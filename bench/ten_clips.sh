@@ -4,7 +4,9 @@
 # Convert until the final message), against the same ten FFmpeg commands run
 # bare, one after another. Several runs each, taken in turns; prints the
 # medians and their ratio. Given more program folders (say, an older
-# tarvelenc.exe), each is measured in the same turns. Needs scripts/build first.
+# tarvelenc.exe), each is measured in the same turns. The same clips also go
+# through tarvel-convert.exe, against the window's drop and convert together.
+# Needs scripts/build first.
 # Usage: bench/ten_clips.sh [runs] [program folder, default dist/]...
 set -euo pipefail
 # One virtual display for every run, so that Wine's desktop outlives each.
@@ -40,6 +42,17 @@ through_windows() {
   wine "$root/build/win/bench/ten_clips.exe" "$(winpath "$1")" "$(winpath "$work/out")\\" "${winclips[@]}" \
     2>"$work/wine.log" | tr -d '\r' || { cat "$work/wine.log" >&2; exit 1; }
 }
+# The same clips from the command line: its probes and conversions, the
+# program's start and end included.
+through_console() {
+  local t0 t1
+  rm -rf "$work/console"
+  t0=$(date +%s.%N)
+  wine "$1/tarvel-convert.exe" --format avi --output "$(winpath "$work/console")" "${winclips[@]}" \
+    >"$work/console.log" 2>&1 || { cat "$work/console.log" >&2; exit 1; }
+  t1=$(date +%s.%N)
+  awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.3f\n", b - a}'
+}
 bare() {
   local t0 t1
   rm -rf "$work/plain" && mkdir -p "$work/plain"
@@ -50,13 +63,14 @@ bare() {
 }
 
 through_windows "${folders[0]}" >/dev/null  # the prefix loads its libraries once
-declare -A adds converts
+declare -A adds converts consoles
 p=()
 for ((i = 0; i < runs; i++)); do
   for f in "${folders[@]}"; do
     result=$(through_windows "$f")
     adds[$f]+="$(awk '/^add:/ {print $2}' <<<"$result") "
     converts[$f]+="$(awk '/^convert:/ {print $2}' <<<"$result") "
+    [ -f "$f/tarvel-convert.exe" ] && consoles[$f]+="$(through_console "$f") "
   done
   p+=("$(bare)")
 done
@@ -67,4 +81,8 @@ for f in "${folders[@]}"; do
   mc=$(tr ' ' '\n' <<<"${converts[$f]}" | grep . | median)
   printf '%s: drop (probes) %.3f s, convert %.3f s, convert/bare %.3f\n' "$f" "$ma" "$mc" \
     "$(awk -v a="$mc" -v b="$mp" 'BEGIN {print a / b}')"
+  [ -n "${consoles[$f]:-}" ] || continue
+  mk=$(tr ' ' '\n' <<<"${consoles[$f]}" | grep . | median)
+  printf '%s: tarvel-convert (probes and convert, its start and end) %.3f s, against the window'"'"'s drop and convert %.3f\n' \
+    "$f" "$mk" "$(awk -v a="$mk" -v b="$ma" -v c="$mc" 'BEGIN {print a / (b + c)}')"
 done
