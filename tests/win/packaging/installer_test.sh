@@ -39,8 +39,11 @@ uninstall() {
   # Uninstall entry is the last thing it removes.
   for _ in $(seq 120); do installed || return 0; sleep 0.5; done
 }
-# The files of dist/, as the installer must lay them out.
-shipped() { (cd "$root/dist" && find . -type f ! -name option.ini | sed 's|^\./||' | sort); }
+# The files of dist/, as the installer must lay them out: not the settings
+# and lists a run of the program from dist/ leaves there.
+shipped() {
+  (cd "$root/dist" && find . -type f ! -name option.ini ! -name 'job list*' ! -name working.txt | sed 's|^\./||' | sort)
+}
 same_as_dist() { shipped | while read -r f; do cmp -s "$root/dist/$f" "$instdir/$f" || return 1; done; }
 
 echo "== Silent install"
@@ -88,6 +91,8 @@ check "option.ini as the user left it" cmp -s "$instdir/option.ini" "$work/optio
 check "every file of dist/ still there" same_as_dist
 
 echo "== Silent uninstall"
+# The lists the program keeps beside itself go with it, as option.ini does.
+for f in "job list.txt" "job list 2.txt" "job list.txt.unreadable" working.txt; do echo kept >"$instdir/$f"; done
 wine reg add 'HKCU\Software\Tarvel\Tarvel Video Converter\Tip' /v StartUp /t REG_DWORD /d 1 /f </dev/null >/dev/null 2>&1
 uninstall
 check "the program folder is gone" test ! -e "$instdir"
