@@ -3,6 +3,8 @@
 #include "App.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 void DataExchange::Control(int id, CWindow& member) { member.SubclassDlgItem(id, m_dialog.m_hWnd); }
 
@@ -78,7 +80,25 @@ void CDialog::RunModalLoop() {
     }
 }
 
-bool CDialog::PreTranslateMessage(MSG&) { return false; }
+bool CDialog::PreTranslateMessage(MSG& msg) {
+    // A label kept out of sight, there to name the control after it to a
+    // screen reader, still gives that control its access key.
+    if (msg.message != WM_SYSCHAR || msg.wParam > 0x7F) return false;
+    const int key = std::tolower(static_cast<int>(msg.wParam));
+    for (HWND child = GetWindow(m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char className[16] = "", text[128] = "";
+        if (IsWindowVisible(child) || !GetClassNameA(child, className, sizeof className) ||
+            lstrcmpiA(className, "Static") != 0 || !GetWindowTextA(child, text, sizeof text))
+            continue;
+        const char* mark = std::strchr(text, '&');
+        if (!mark || std::tolower(static_cast<unsigned char>(mark[1])) != key) continue;
+        const HWND target = GetWindow(child, GW_HWNDNEXT);
+        if (!target || !IsWindowVisible(target) || !IsWindowEnabled(target)) return false;
+        SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+        return true;
+    }
+    return false;
+}
 
 bool CDialog::PreTranslateChain(MSG& msg) {
     for (HWND h = msg.hwnd; h; h = GetParent(h)) {

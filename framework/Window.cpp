@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -69,8 +70,16 @@ void CWindow::CenterOnParent() const {
         SystemParametersInfoA(SPI_GETWORKAREA, 0, &outer, 0);
     GetWindowRect(m_hWnd, &own);
     const int w = own.right - own.left, h = own.bottom - own.top;
-    SetWindowPos(m_hWnd, nullptr, outer.left + (outer.right - outer.left - w) / 2,
-                 outer.top + (outer.bottom - outer.top - h) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    int x = outer.left + (outer.right - outer.left - w) / 2, y = outer.top + (outer.bottom - outer.top - h) / 2;
+    // Whole on the parent's monitor, as a dialog opens.
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoA(MonitorFromRect(&outer, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        x = std::max(static_cast<int>(work.left), std::min(x, static_cast<int>(work.right) - w));
+        y = std::max(static_cast<int>(work.top), std::min(y, static_cast<int>(work.bottom) - h));
+    }
+    SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK CWindow::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,

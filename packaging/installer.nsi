@@ -32,8 +32,8 @@ InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${EXE}"
-; The program and its engine are distributed under the GNU GPL version 2.
-!define MUI_LICENSEPAGE_TEXT_TOP "Tarvel Video Converter and its engine, FFmpeg, are free software under this licence."
+; The program and its engine are distributed under the GNU GPL, version 2 or later.
+!define MUI_LICENSEPAGE_TEXT_TOP "Tarvel Video Converter and its engine, FFmpeg, are free software under this licence, version 2 or (at your option) any later version."
 !insertmacro MUI_PAGE_LICENSE "${LICENCE}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES

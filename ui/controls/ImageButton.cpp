@@ -90,6 +90,12 @@ void CImageButton::EnsureToolTip() {
     SendMessageA(m_toolTip, TTM_ACTIVATE, m_tipActive ? TRUE : FALSE, 0);
 }
 
+void CImageButton::SetName(const char* name) {
+    m_captionDrawn = false;
+    SetText(name);
+    Repaint(true);
+}
+
 void CImageButton::SetToolTip(const char* text, bool activate) {
     if (!text) return;
     m_tipText = text;

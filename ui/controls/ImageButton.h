@@ -26,6 +26,9 @@ public:
     // The tip window is made when the mouse first reaches the button: a
     // window of its own per button costs the program's start.
     void SetToolTip(const char* text, bool activate);
+    // For an image without a caption: the name a screen reader says, which
+    // is not drawn.
+    void SetName(const char* name);
     void UseParentBackground(bool repaint);
     void ResetColors(bool repaint);
     void SetCheckState(int state, bool repaint);
@@ -72,6 +75,7 @@ private:
     COLORREF TextColor() const;
 
     bool m_flat = true;
+    bool m_captionDrawn = true;  // false when the text is only its name
     bool m_hovering = false;
     bool m_pressed = false;
     bool m_focused = false;

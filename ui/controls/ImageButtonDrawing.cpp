@@ -55,7 +55,7 @@ void CImageButton::Paint(const DRAWITEMSTRUCT& item) {
         DrawBackground(dc, rect);
     DrawBorder(dc, rect);
 
-    const std::string text = GetText();
+    const std::string text = m_captionDrawn ? GetText() : std::string();
     RECT caption = item.rcItem;
     if (m_icons[kIn].icon) DrawIcon(dc, !text.empty(), item.rcItem, caption);
     if (!text.empty()) DrawCaption(dc, caption, text.c_str());

@@ -72,17 +72,18 @@ struct ImageButtonSetup {
     int icon;
     int size;  // 0: the icon's own size
     const char* tip;
+    const char* name;  // what a screen reader says of a button without a caption
 };
 
 const ImageButtonSetup kImageButtons[] = {
-    {&CConverterDlg::m_convertButton, IDI_CONVERT, 48, "Start converting"},
-    {&CConverterDlg::m_settingsButton, IDI_SETTINGS, 48, "Settings..."},
-    {&CConverterDlg::m_addButton, IDI_ADD, 48, "Add video files to the list"},
-    {&CConverterDlg::m_helpButton, IDI_HELP, 0, "About,help,home page,tip of the day."},
-    {&CConverterDlg::m_addSmallButton, IDI_ADD_SMALL, 0, "Add video files to the list"},
-    {&CConverterDlg::m_removeButton, IDI_REMOVE_SMALL, 0, "Remove the selected video file"},
-    {&CConverterDlg::m_moveUpButton, IDI_MOVE_UP, 0, "Move the selected video file up"},
-    {&CConverterDlg::m_moveDownButton, IDI_MOVE_DOWN, 0, "Move the selected video file down"},
+    {&CConverterDlg::m_convertButton, IDI_CONVERT, 48, "Start converting", nullptr},
+    {&CConverterDlg::m_settingsButton, IDI_SETTINGS, 48, "Settings...", nullptr},
+    {&CConverterDlg::m_addButton, IDI_ADD, 48, "Add video files to the list", nullptr},
+    {&CConverterDlg::m_helpButton, IDI_HELP, 0, "About,help,home page,tip of the day.", nullptr},
+    {&CConverterDlg::m_addSmallButton, IDI_ADD_SMALL, 0, "Add video files to the list", "Add files"},
+    {&CConverterDlg::m_removeButton, IDI_REMOVE_SMALL, 0, "Remove the selected video file", "Remove"},
+    {&CConverterDlg::m_moveUpButton, IDI_MOVE_UP, 0, "Move the selected video file up", "Move up"},
+    {&CConverterDlg::m_moveDownButton, IDI_MOVE_DOWN, 0, "Move the selected video file down", "Move down"},
 };
 
 }  // namespace
@@ -209,6 +210,7 @@ void CConverterDlg::ConfigureImageButtons() {
         const int size = scaled ? Scaled(setup.size ? setup.size : OwnIconSize(setup.icon)) : setup.size;
         button.LoadIcons(setup.icon, size, size, 0, 0, 0);
         button.SetToolTip(setup.tip, true);
+        if (setup.name) button.SetName(setup.name);
         button.UseParentBackground(false);
         button.SetImageAlignment(1, true);
     }

@@ -11,7 +11,9 @@ const UINT kIcons[] = {0, MB_ICONINFORMATION, MB_ICONWARNING, MB_ICONERROR};
 void MessageBoxUser::Tell(const std::string& text, Notice kind) { AppMessageBox(text.c_str(), MB_OK | kIcons[kind]); }
 
 bool MessageBoxUser::Offer(const std::string& text, Notice kind) {
-    return AppMessageBox(text.c_str(), MB_YESNO | kIcons[kind]) == IDYES;
+    // A question, unless something went wrong on the way.
+    const UINT icon = kind == Information || kind == Plain ? MB_ICONQUESTION : kIcons[kind];
+    return AppMessageBox(text.c_str(), MB_YESNO | icon) == IDYES;
 }
 
 bool MessageBoxUser::AskYesNo(const std::string& question) {

@@ -63,6 +63,8 @@ void CProgressDlg::Open(const std::string& text) {
     SendMessageA(m_progressBar.m_hWnd, PBM_SETPOS, 0, 0);
     // The settings may have been read, or their file replaced, since.
     SendMessageA(m_whenDoneList.m_hWnd, CB_SETCURSEL, ConversionSettings.whenDone, 0);
+    // Over the main window wherever it has gone since.
+    CenterOnParent();
     ShowWindow(m_hWnd, SW_SHOW);
 }
 

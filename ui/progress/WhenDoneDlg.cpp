@@ -30,6 +30,7 @@ BOOL CWhenDoneDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowTextW(m_messageText.m_hWnd, Widen(m_lastMessage, CP_UTF8).c_str());
     m_nowButton.SetText(m_choice == WhenDoneShutDown ? "Shut down now" : "Sleep now");
+    CenterOnParent();
     // Whoever is there sees it over whatever they were doing.
     SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     m_countdown.Look(m_othersConverting());

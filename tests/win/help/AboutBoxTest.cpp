@@ -34,6 +34,12 @@ TEST(AboutBox, ProductLineShowsTheVersionOfVersionIni) {
         EXPECT_EQ(driver.Text(GetDlgItem(about, IDC_STATIC_HOME_PAGE)), "Home page");
         EXPECT_EQ(driver.Text(GetDlgItem(about, IDC_STATIC_SUPPORT)), "Technical support");
         EXPECT_TRUE(GetWindowLongA(GetDlgItem(about, IDC_STATIC_HOME_PAGE), GWL_STYLE) & SS_NOTIFY);
+        // The licence it has, not a threat.
+        const std::string licence = driver.Text(GetDlgItem(about, IDC_STATIC_LICENCE));
+        EXPECT_NE(licence.find("free software"), std::string::npos) << licence;
+        EXPECT_NE(licence.find("GNU General Public License, version 2 or (at your option) any later version"),
+                  std::string::npos)
+            << licence;
         if (!c.versionIni) {
             EXPECT_TRUE(driver.WaitUntilPainted());
             EXPECT_TRUE(TakeScreenshot("about.png"));

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 
 #include "OutputFormats.h"
 #include "ArgumentText.h"
 #include "BatchReport.h"
 #include "EncoderProtocol.h"
 #include "JobListStore.h"
+#include "Accessibility.h"
 #include "ProgramDriver.h"
 #include "WhenDone.h"
 #include "resource.h"
@@ -808,7 +810,7 @@ struct WhenDoneFollows : BatchFixture, ::testing::WithParamInterface<WhenDoneCas
         SetEnvironmentVariableA("TARVEL_POWER_REQUESTS", requests.c_str());
     }
     // The progress window, once it shows during the batch.
-    HWND Progress() { return program.WaitForWindowWithChildText("When done:"); }
+    HWND Progress() { return program.WaitForWindowWithChildText("When &done:"); }
     int KeptChoice() {
         return static_cast<int>(
             GetPrivateProfileIntA("Destinate", "When done", -1, program.Folder().File("option.ini").c_str()));
@@ -1360,12 +1362,107 @@ TEST_F(MainWindow, TabFollowsTheLayoutAndLabelsPrecedeTheirBoxes) {
     const struct {
         int box;
         const char* label;
-    } labels[] = {{IDC_EDIT_FOLDER, "Output folder"},
-                  {IDC_COMBO_FORMAT, "Output format"},
-                  {IDC_COMBO_TV_MODE, "TV mode"},
-                  {IDC_COMBO_ASPECT, "Aspect ratio"}};
+    } labels[] = {{IDC_LIST_JOBS, "Fi&les to convert"},
+                  {IDC_EDIT_FOLDER, "Output fol&der"},
+                  {IDC_COMBO_FORMAT, "Output &format"},
+                  {IDC_COMBO_TV_MODE, "&TV mode"},
+                  {IDC_COMBO_ASPECT, "Aspect &ratio"}};
     for (const auto& c : labels)
         EXPECT_EQ(program.Text(GetWindow(program.Item(c.box), GW_HWNDPREV)), c.label) << c.label;
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+// What a screen reader and the keyboard get of each window: every control
+// is named, every label and button has an access key of its own in its
+// window, and a label's key takes the focus to its box.
+TEST_F(MainWindow, EveryControlIsNamedAndEveryLabelHasAKeyOfItsOwn) {
+    const auto check = [&](HWND window, const char* which, std::set<int> keyless) {
+        SCOPED_TRACE(which);
+        std::set<std::string> keys;
+        for (const AccessibleControl& c : AccessibleControls(window)) {
+            const bool isStatic = c.className == "Static";
+            const std::string what = c.className + " " + std::to_string(c.id) + " \"" + c.text + "\"";
+            if (!isStatic) {
+                EXPECT_FALSE(c.name.empty()) << what;
+            }
+            const bool label = isStatic && (c.id == IDC_STATIC || c.id == 0xFFFF) && !c.text.empty();
+            const bool button = c.className == "Button";
+            if ((label || button) && !keyless.count(c.id)) {
+                EXPECT_EQ(c.shortcut.rfind("Alt+", 0), 0u) << what;
+            }
+            // A box says its label's key: the label counts it.
+            if (c.shortcut.empty() || !(label || button)) continue;
+            std::string key = c.shortcut;
+            for (char& k : key) k = static_cast<char>(std::tolower(static_cast<unsigned char>(k)));
+            EXPECT_TRUE(keys.insert(key).second) << c.shortcut << " twice, again for " << what;
+        }
+    };
+    // Alt and the key as the window gets them; whether the focus then moves to `box`.
+    const auto keyTakesFocusTo = [&](HWND window, char key, int box) {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+        GetGUIThreadInfo(thread, &info);
+        PostMessageA(info.hwndFocus ? info.hwndFocus : window, WM_SYSCHAR, static_cast<WPARAM>(key), 1 << 29);
+        return WaitUntil([&] { return GetGUIThreadInfo(thread, &info) && GetDlgCtrlID(info.hwndFocus) == box; },
+                         5000);
+    };
+    program.Folder().SetScript(Probe("a.avi", 30));
+    StartProgram();
+    check(program.Main(), "main window",
+          {IDC_BUTTON_ADD_SMALL, IDC_BUTTON_REMOVE, IDC_BUTTON_MOVE_UP, IDC_BUTTON_MOVE_DOWN});
+    const struct {
+        int id;
+        const char* name;
+    } named[] = {{IDC_BUTTON_ADD_SMALL, "Add files"},
+                 {IDC_BUTTON_REMOVE, "Remove"},
+                 {IDC_BUTTON_MOVE_UP, "Move up"},
+                 {IDC_BUTTON_MOVE_DOWN, "Move down"},
+                 {IDC_LIST_JOBS, "Files to convert"},
+                 {IDC_BUTTON_CONVERT, "Convert"}};
+    const auto controls = AccessibleControls(program.Main());
+    for (const auto& n : named) {
+        const auto at = std::find_if(controls.begin(), controls.end(), [&](const auto& c) { return c.id == n.id; });
+        ASSERT_NE(at, controls.end()) << n.name;
+        EXPECT_EQ(at->name, n.name);
+    }
+    program.SelectCombo(IDC_COMBO_FORMAT, FormatDvd);  // the aspect list in use
+    SetForegroundWindow(program.Main());
+    EXPECT_TRUE(keyTakesFocusTo(program.Main(), 'd', IDC_EDIT_FOLDER)) << "Alt+d";
+    EXPECT_TRUE(keyTakesFocusTo(program.Main(), 'l', IDC_LIST_JOBS)) << "Alt+l";
+    EXPECT_TRUE(keyTakesFocusTo(program.Main(), 'r', IDC_COMBO_ASPECT)) << "Alt+r";
+
+    program.Click(IDC_BUTTON_SETTINGS);
+    HWND settings = program.WaitForWindowWithText("Output Settings");
+    ASSERT_NE(settings, nullptr);
+    check(settings, "Output Settings", {IDCANCEL});
+    SetForegroundWindow(settings);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == settings; }));
+    EXPECT_TRUE(keyTakesFocusTo(settings, 'q', IDC_COMBO_QUALITY)) << "Alt+q";
+    PostMessageA(settings, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(settings); }));
+
+    program.Command(ID_HELP_TIP_OF_THE_DAY);
+    HWND tip = program.WaitForWindowWithText("Tip of the Day");
+    ASSERT_NE(tip, nullptr);
+    check(tip, "Tip of the Day", {});
+    PostMessageA(tip, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(tip); }));
+
+    const auto inputs = MakeInputs(program.Folder().File("in\\"), {"a.avi"});
+    ASSERT_TRUE(program.AddFiles(inputs));
+    ASSERT_TRUE(WaitForRows(1));
+    program.Folder().SetScript("hold go.txt\nreport 6 1\n");
+    SetFolderText(program.Folder().File("out\\"));
+    program.Click(IDC_BUTTON_CONVERT);
+    HWND progress = program.WaitForWindowWithChildText("When &done:");
+    ASSERT_NE(progress, nullptr);
+    check(progress, "progress window", {});
+    SetForegroundWindow(progress);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == progress; }));
+    EXPECT_TRUE(keyTakesFocusTo(progress, 'd', IDC_COMBO_WHEN_DONE)) << "Alt+d";
+    WriteWholeFile(program.Folder().File("go.txt"), "go");
+    EXPECT_FALSE(program.Answer("Mission accomplished!", IDNO, 60000).empty());
     EXPECT_EQ(program.Close(), 0u);
 }
 

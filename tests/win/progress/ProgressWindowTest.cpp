@@ -77,6 +77,39 @@ TEST_F(ProgressWindowTest, OpenShowClose) {
     EXPECT_TRUE(IsWindowEnabled(owner.m_hWnd));
 }
 
+// Opened over the main window wherever it stands, and whole on its monitor
+// when the main window is half off it.
+TEST_F(ProgressWindowTest, OpensCentredOnItsOwner) {
+    RECT work;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const struct {
+        const char* name;
+        int x, y;
+        bool centred;
+    } cases[] = {
+        {"upper left", work.left + 200, work.top + 150, true},
+        {"lower right", work.left + 420, work.top + 330, true},
+        {"half off the screen", work.right - 60, work.bottom - 40, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowPos(owner.m_hWnd, nullptr, c.x, c.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        progress.Open("Total time:00:00:00,Elapsed time:00:00:00;Finished 0.0%");
+        RECT o, p;
+        GetWindowRect(owner.m_hWnd, &o);
+        GetWindowRect(progress.m_hWnd, &p);
+        if (c.centred) {
+            EXPECT_NEAR((p.left + p.right) / 2, (o.left + o.right) / 2, 1);
+            EXPECT_NEAR((p.top + p.bottom) / 2, (o.top + o.bottom) / 2, 1);
+        }
+        EXPECT_GE(p.left, work.left);
+        EXPECT_GE(p.top, work.top);
+        EXPECT_LE(p.right, work.right);
+        EXPECT_LE(p.bottom, work.bottom);
+        progress.Close();
+    }
+}
+
 TEST_F(ProgressWindowTest, CancelEscapeAndTheCloseBoxAskToStopAndTheWindowStays) {
     const struct {
         const char* name;
