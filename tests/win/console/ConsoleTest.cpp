@@ -139,7 +139,10 @@ TEST_F(ConsoleTest, CtrlCStopsAndKeepsWhatWasFinished) {
     hosttools::MakeClip(in + "b long.mp4", "testsrc=size=1280x720:rate=25:duration=60",
                         "sine=frequency=440:sample_rate=48000:duration=60",
                         {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"});
-    const std::string out = program.File("stopped\\");
+    // A folder name no other converter on this machine has, by which the
+    // signal finds this one alone among tests run at once.
+    const std::string own = "stopped-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64());
+    const std::string out = program.File(own + "\\");
     SetEnvironmentVariableA("TARVEL_FILES_AT_ONCE", "1");
     bool sent = false;
     const ConsoleRun run = program.Run({"--format", "mp4", "--output", out, in},
@@ -148,7 +151,7 @@ TEST_F(ConsoleTest, CtrlCStopsAndKeepsWhatWasFinished) {
                                            Sleep(1500);
                                            int code = -1;
                                            hosttools::HostProgram(
-                                               {"pkill", "-INT", "-f", hosttools::Literal("tarvel-convert.exe")}, code);
+                                               {"pkill", "-INT", "-f", hosttools::Literal("tarvel-convert.exe") + ".*" + own}, code);
                                            sent = code == 0;
                                        });
     SetEnvironmentVariableA("TARVEL_FILES_AT_ONCE", nullptr);
