@@ -29,6 +29,10 @@ public:
     // For an image without a caption: the name a screen reader says, which
     // is not drawn.
     void SetName(const char* name);
+    // Above its caption the image is laid out in a slot of at least this
+    // height, so that captions of buttons side by side line up whatever
+    // their icons' sizes.
+    void SetImageSlot(int height) { m_imageSlot = height; }
     void UseParentBackground(bool repaint);
     void ResetColors(bool repaint);
     void SetCheckState(int state, bool repaint);
@@ -76,6 +80,7 @@ private:
 
     bool m_flat = true;
     bool m_captionDrawn = true;  // false when the text is only its name
+    int m_imageSlot = 0;
     bool m_hovering = false;
     bool m_pressed = false;
     bool m_focused = false;

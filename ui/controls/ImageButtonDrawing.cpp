@@ -2,6 +2,7 @@
 // caption in each state.
 #include "ImageButton.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -133,8 +134,9 @@ RECT CImageButton::PlaceImage(bool hasCaption, const RECT& item, RECT& caption, 
     case 1:
         image.left += (W - w) / 2;
         if (hasCaption) {
-            image.top = m_imageOrigin.y;
-            caption.top += h;
+            const int slot = std::max(h, m_imageSlot);
+            image.top = m_imageOrigin.y + (slot - h) / 2;
+            caption.top += slot;
         } else {
             image.top += (H - h) / 2;
         }

@@ -75,10 +75,12 @@ struct ImageButtonSetup {
     const char* name;  // what a screen reader says of a button without a caption
 };
 
+const int kToolbarIconSize = 48;
+
 const ImageButtonSetup kImageButtons[] = {
-    {&CConverterDlg::m_convertButton, IDI_CONVERT, 48, "Start converting", nullptr},
-    {&CConverterDlg::m_settingsButton, IDI_SETTINGS, 48, "Settings...", nullptr},
-    {&CConverterDlg::m_addButton, IDI_ADD, 48, "Add video files to the list", nullptr},
+    {&CConverterDlg::m_convertButton, IDI_CONVERT, kToolbarIconSize, "Start converting", nullptr},
+    {&CConverterDlg::m_settingsButton, IDI_SETTINGS, kToolbarIconSize, "Settings...", nullptr},
+    {&CConverterDlg::m_addButton, IDI_ADD, kToolbarIconSize, "Add video files to the list", nullptr},
     {&CConverterDlg::m_helpButton, IDI_HELP, 0, "About,help,home page,tip of the day.", nullptr},
     {&CConverterDlg::m_addSmallButton, IDI_ADD_SMALL, 0, "Add video files to the list", "Add files"},
     {&CConverterDlg::m_removeButton, IDI_REMOVE_SMALL, 0, "Remove the selected video file", "Remove"},
@@ -211,6 +213,8 @@ void CConverterDlg::ConfigureImageButtons() {
         button.LoadIcons(setup.icon, size, size, 0, 0, 0);
         button.SetToolTip(setup.tip, true);
         if (setup.name) button.SetName(setup.name);
+        // The toolbar's captions on one line, Help's smaller icon too.
+        if (!setup.name) button.SetImageSlot(scaled ? Scaled(kToolbarIconSize) : kToolbarIconSize);
         button.UseParentBackground(false);
         button.SetImageAlignment(1, true);
     }

@@ -85,6 +85,22 @@ TEST(ImageButtonGeometry, PlaceImage) {
     }
 }
 
+// Buttons side by side with icons of 48 and 32 pixels in a 48-pixel slot:
+// the captions start at one height, the smaller icon centred in its slot.
+TEST(ImageButtonGeometry, ASlotLinesCaptionsUp) {
+    const RECT item = {0, 0, 80, 90};
+    CImageButton button;
+    ASSERT_EQ(button.SetImageAlignment(1, false), CImageButton::Ok);
+    button.SetImageSlot(48);
+    RECT big = item, small = item;
+    const RECT bigImage = button.PlaceImage(true, item, big, false, 48, 48);
+    const RECT smallImage = button.PlaceImage(true, item, small, false, 32, 32);
+    EXPECT_EQ(small.top, big.top);
+    EXPECT_EQ(big.top, 48);
+    EXPECT_EQ(smallImage.top, bigImage.top + 8);
+    EXPECT_EQ(smallImage.left, (80 - 32) / 2);
+}
+
 TEST(ImageButtonSetters, RefuseWhatIsOutOfRange) {
     CImageButton button;
     EXPECT_EQ(button.SetImageAlignment(1, false), CImageButton::Ok);
