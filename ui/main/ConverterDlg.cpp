@@ -332,6 +332,9 @@ LRESULT CConverterDlg::OnQueryEndSession(WPARAM, LPARAM) {
 
 LRESULT CConverterDlg::OnEndSession(WPARAM ending, LPARAM) {
     if (!ending) return 0;
+    // The kept list stays as it stands, so that the files converting come
+    // back interrupted, not failed by the encoders ended here.
+    m_keepingList = false;
     // The process ends when this returns: nothing half-made may stay.
     if (m_converting) m_runs.EndAllDeletingOutputs(m_files);
     SaveSettings();
