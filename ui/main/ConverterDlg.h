@@ -92,6 +92,8 @@ private:
     // Job list
     void InitJobList();
     void RescaleJobListColumns(UINT fromDpi, UINT toDpi);
+    // No empty header after Status, whatever the dpi.
+    void FillJobListWidth();
     void OnAddFiles();
     void AddFiles(const std::vector<std::string>& paths);
     LRESULT OnDropFiles(WPARAM drop, LPARAM);

@@ -77,6 +77,20 @@ void CConverterDlg::InitJobList() {
         SendMessageA(list, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
     }
     m_listDpi = Dpi();
+    FillJobListWidth();
+}
+
+void CConverterDlg::FillJobListWidth() {
+    // The list grows by the font's dialog units, its columns by the dpi:
+    // the Status column takes what the two leave, never less than its own.
+    HWND list = m_jobListCtrl.m_hWnd;
+    RECT client;
+    GetClientRect(list, &client);
+    int used = 0;
+    for (int i = ColumnNumber; i < ColumnStatus; ++i) used += static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, i, 0));
+    const int left = client.right - used;
+    if (left > static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, ColumnStatus, 0)))
+        SendMessageA(list, LVM_SETCOLUMNWIDTH, ColumnStatus, left);
 }
 
 void CConverterDlg::RescaleJobListColumns(UINT fromDpi, UINT toDpi) {
@@ -86,6 +100,7 @@ void CConverterDlg::RescaleJobListColumns(UINT fromDpi, UINT toDpi) {
         SendMessageA(m_jobListCtrl.m_hWnd, LVM_SETCOLUMNWIDTH, i,
                      MulDiv(width, static_cast<int>(toDpi), static_cast<int>(fromDpi)));
     }
+    FillJobListWidth();
 }
 
 int CConverterDlg::SelectedRow() const {

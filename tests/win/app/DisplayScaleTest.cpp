@@ -187,6 +187,12 @@ Widths ShowWindowsAt(DWORD dpi) {
     EXPECT_TRUE(program.WaitUntilPainted());
     EXPECT_TRUE(TakeScreenshot("aspect-list" + suffix));
     SendMessageA(program.Item(IDC_COMBO_ASPECT), CB_SHOWDROPDOWN, FALSE, 0);
+    RECT listArea;
+    GetClientRect(program.Item(IDC_LIST_JOBS), &listArea);
+    int columns = 0;
+    for (int i = ColumnNumber; i <= ColumnStatus; ++i)
+        columns += static_cast<int>(SendMessageA(program.Item(IDC_LIST_JOBS), LVM_GETCOLUMNWIDTH, i, 0));
+    EXPECT_GE(columns, listArea.right) << "the columns fill the list: no empty one after Status";
     Widths widths;
     widths.addButton = Width(program.Item(IDC_BUTTON_ADD));
     widths.pathColumn = static_cast<int>(SendMessageA(program.Item(IDC_LIST_JOBS), LVM_GETCOLUMNWIDTH, ColumnPath, 0));
