@@ -1,6 +1,7 @@
 #include "ConsolePorts.h"
 
 #include "CommandLine.h"
+#include "ConversionBatch.h"
 #include "JobListStore.h"
 #include "WhenDone.h"
 #include "WideText.h"
@@ -71,7 +72,7 @@ void ConsoleUser::Tell(const std::string& text, Notice kind) {
 }
 
 bool ConsoleUser::AskYesNo(const std::string& question) {
-    return question == "Do you really want to stop?" && ConsoleStopRequested;
+    return question == kStopQuestion && ConsoleStopRequested;
 }
 
 bool ConsoleUser::Offer(const std::string& text, Notice kind) {

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "EncoderReport.h"
@@ -15,14 +16,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// "mpeg1" for "MPEG-1": a format's name as the command line takes it.
-std::string FormatWord(const OutputFormatInfo& format) {
-    std::string word;
-    for (const char* c = format.name; *c; ++c)
-        if (*c != '-') word += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-    return word;
-}
-
 // The part of an aspect's label before its description: "16:9".
 std::string AspectWord(const std::string& label) { return label.substr(0, label.find(' ')); }
 
@@ -33,6 +26,12 @@ std::string FormatWords() {
 }
 
 }  // namespace
+
+std::string FormatWord(const OutputFormatInfo& format) {
+    std::string word = Lower(format.name);
+    word.erase(std::remove(word.begin(), word.end(), '-'), word.end());
+    return word;
+}
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;

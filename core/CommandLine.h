@@ -8,6 +8,7 @@
 
 #include "BatchReport.h"
 #include "ConversionSettings.h"
+#include "OutputFormats.h"
 #include "RowStatus.h"
 
 struct CommandLine {
@@ -20,6 +21,9 @@ struct CommandLine {
     bool help = false;
     std::string error;                // what is wrong, naming the option; "" when nothing
 };
+
+// "mpeg1" for "MPEG-1": a format's name as --format takes it.
+std::string FormatWord(const OutputFormatInfo& format);
 
 // The arguments after the program's name, as UTF-8.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);

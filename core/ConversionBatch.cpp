@@ -29,6 +29,7 @@ private:
 }  // namespace
 
 const char* const kBatchStartText = "Total time:00:00:00,Elapsed time:00:00:00;Finished 0.0%";
+const char* const kStopQuestion = "Do you really want to stop?";
 
 int ConversionLanes(int cores) {
     if (cores < 2) return 1;
@@ -292,7 +293,7 @@ bool ConversionBatch::FolderStillThere(uint32_t now) {
 bool ConversionBatch::AskToStop() {
     m_asking = true;
     m_ports.desktop.ShowProgress(m_perMille, DesktopPort::Paused);
-    const bool stop = m_ports.user.AskYesNo("Do you really want to stop?");
+    const bool stop = m_ports.user.AskYesNo(kStopQuestion);
     if (!stop) m_ports.desktop.ShowProgress(m_perMille, m_taskState);
     m_asking = false;
     return stop;

@@ -26,6 +26,8 @@ struct BatchPorts {
 
 // The first text of the progress window.
 extern const char* const kBatchStartText;
+// What the user is asked after asking to stop.
+extern const char* const kStopQuestion;
 
 // How many files convert at once on a machine with `cores` processors: one
 // FFmpeg keeps little more than one core busy, as its pipeline is one thread.

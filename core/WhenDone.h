@@ -24,6 +24,8 @@ public:
     // The line the countdown window shows.
     std::string Text() const;
     bool Due() const { return m_left <= 0 && !m_waiting; }
+    // Another converter converted when last looked at.
+    bool Waiting() const { return m_waiting; }
 
 private:
     int32_t m_choice;

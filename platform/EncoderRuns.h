@@ -25,10 +25,11 @@ struct EncoderReportTarget {
 };
 
 // Runs go side by side on the current row's media information and the
-// process-wide settings; the main window owns the one object.
+// process-wide settings; the main window, or the console converter, owns
+// the one object.
 class EncoderRuns : public EncoderPort {
 public:
-    // The folder and the targets are the main window's, read at each run.
+    // The folder and the targets are the owner's, read at each run.
     EncoderRuns(const std::string& programFolder, EncodeTargets& targets);
     EncoderRuns(const EncoderRuns&) = delete;
     EncoderRuns& operator=(const EncoderRuns&) = delete;

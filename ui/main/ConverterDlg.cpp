@@ -6,9 +6,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
 #include "App.h"
 #include "ConversionBatch.h"
@@ -212,9 +210,10 @@ void CConverterDlg::ConfigureImageButtons() {
         const int size = scaled ? Scaled(setup.size ? setup.size : OwnIconSize(setup.icon)) : setup.size;
         button.LoadIcons(setup.icon, size, size, 0, 0, 0);
         button.SetToolTip(setup.tip, true);
-        if (setup.name) button.SetName(setup.name);
-        // The toolbar's captions on one line, Help's smaller icon too.
-        if (!setup.name) button.SetImageSlot(scaled ? Scaled(kToolbarIconSize) : kToolbarIconSize);
+        if (setup.name)
+            button.SetName(setup.name);
+        else  // the toolbar's captions on one line, Help's smaller icon too
+            button.SetImageSlot(scaled ? Scaled(kToolbarIconSize) : kToolbarIconSize);
         button.UseParentBackground(false);
         button.SetImageAlignment(1, true);
     }

@@ -17,10 +17,11 @@
 #include "ImageButton.h"
 #include "MessageBoxUser.h"
 
-// The window starts the add and the batch, whose rules live in the core,
-// with its encoder runs, and holds the list's rows.
 // Tells what the start made of the kept list, once the window shows.
 constexpr UINT WM_APP_KEPT_LIST = WM_APP + 1;
+
+// The window starts the add and the batch, whose rules live in the core,
+// with its encoder runs, and holds the list's rows.
 
 class CConverterDlg : public CDialogImpl<CConverterDlg>, private JobRowsPort {
 public:
@@ -125,8 +126,6 @@ private:
     // What the user chose to follow the batch: close, or sleep or shut down
     // after a minute that can be cancelled.
     void FollowTheBatch(const BatchOutcome& outcome);
-
-    // How many files the batch converts at once.
 
     // JobRowsPort
     std::vector<std::string> Paths() override;

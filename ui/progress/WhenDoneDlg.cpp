@@ -58,5 +58,5 @@ void CWhenDoneDlg::OnOK() {
 
 void CWhenDoneDlg::ShowCountdown() {
     m_countdownText.SetText(m_countdown.Text().c_str());
-    EnableWindow(m_nowButton.m_hWnd, !m_othersConverting());
+    EnableWindow(m_nowButton.m_hWnd, !m_countdown.Waiting());
 }

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -117,12 +116,8 @@ TEST(CommandLine, TheHelpPageAgreesWithHelp) {
         const std::string option = help.substr(at, help.find_first_of(" ,)\n", at) - at);
         EXPECT_NE(page.find("<code>" + option), std::string::npos) << option;
     }
-    for (const OutputFormatInfo& format : OutputFormats) {
-        std::string word;
-        for (const char* c = format.name; *c; ++c)
-            if (*c != '-') word += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-        EXPECT_NE(page.find(word), std::string::npos) << word;
-    }
+    for (const OutputFormatInfo& format : OutputFormats)
+        EXPECT_NE(page.find(FormatWord(format)), std::string::npos) << FormatWord(format);
 }
 
 TEST(CommandLine, ExitStatusSaysHowTheBatchEnded) {
